@@ -1,0 +1,94 @@
+#include "exchange/exchange_run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "exchange/header_records.h"
+#include "exchange/input_lines.h"
+#include "exchange/step_label.h"
+#include "platform/platform.h"
+#include "text/text_item.h"
+
+namespace formtext {
+
+namespace {
+
+void passOne(std::string_view input, ExchangeHeader& header, StepLabel& label) {
+  InputLines lines(input);
+  for (std::string_view line; lines.next(line);)
+    readHeaderRecord(line, header, label);
+}
+
+void passTwo(std::string_view input, const ExchangeHeader& header,
+             const DateSource& today, StepLabel& label, OutputSink& out) {
+  TextState state;
+  TextWorkspace workspace(today);
+  std::string copy;  // the stored line stays as read; steps change the copy
+  InputLines lines(input);
+  for (std::string_view line; lines.next(line);) {
+    copy.assign(line);
+    applyStateRecord(copy, state, label);
+    rewriteTextItem(copy, header, state, label, workspace);
+    if (copy == "hq") copy = "hd";
+    out.write(copy);
+    out.write("\r\n");
+  }
+}
+
+// The whole file, or nothing when it is missing or cannot be read.
+std::string readInput(const char* path) {
+  std::string bytes;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return bytes;
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::FILE* file = openShared(path, "rb");
+  if (file == nullptr) return bytes;
+  // The host may still be writing: read to the end, whatever the size said.
+  bytes.resize(ec ? 1 << 16 : static_cast<std::size_t>(size) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    used += std::fread(bytes.data() + used, 1, bytes.size() - used, file);
+    if (used < bytes.size()) break;
+    bytes.resize(bytes.size() * 2);
+  }
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) used = 0;
+  bytes.resize(used);
+  return bytes;
+}
+
+}  // namespace
+
+void exchangeBytes(std::string_view input, const DateSource& today,
+                   OutputSink& out) {
+  StepLabel label;
+  try {
+    ExchangeHeader header;
+    passOne(input, header, label);
+    passTwo(input, header, today, label, out);
+  } catch (...) {
+    // The one failure path: conversion failures and exhausted memory alike.
+    // Rendering the label allocates nothing.
+    label.render([&out](std::string_view piece) { out.write(piece); });
+  }
+  out.flush();
+}
+
+int runExchange() {
+  std::FILE* output = openShared(kOutputFileName, "wb");
+  if (output == nullptr) return 0;
+  try {
+    std::string input = readInput(kInputFileName);
+    FileSink sink(output);
+    exchangeBytes(input, localClock(), sink);
+  } catch (...) {
+    // Memory ran out before the run could begin: the output stays empty.
+  }
+  std::fclose(output);
+  return 0;
+}
+
+}  // namespace formtext

@@ -1,0 +1,35 @@
+#include "exchange/output_sink.h"
+
+#include <cstring>
+
+namespace formtext {
+
+OutputSink::OutputSink(std::size_t capacity)
+    : buffer_(new char[capacity]), capacity_(capacity) {}
+
+OutputSink::~OutputSink() = default;
+
+void OutputSink::write(std::string_view bytes) {
+  if (bytes.size() > capacity_ - used_) {
+    flush();
+    if (bytes.size() >= capacity_) {  // too big to be worth a copy
+      emit(bytes);
+      return;
+    }
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void OutputSink::flush() {
+  if (used_ == 0) return;
+  std::size_t n = used_;
+  used_ = 0;
+  emit(std::string_view(buffer_.get(), n));
+}
+
+void FileSink::emit(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), file_);
+}
+
+}  // namespace formtext

@@ -1,0 +1,66 @@
+// Where the output bytes go: one buffer in front of a file or a string.
+//
+// The buffer is allocated when the sink is made, so writing, the failure
+// label included, never allocates; lines reach the destination in order.
+#ifndef FORMTEXT_EXCHANGE_OUTPUT_SINK_H_
+#define FORMTEXT_EXCHANGE_OUTPUT_SINK_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace formtext {
+
+class OutputSink {
+ public:
+  explicit OutputSink(std::size_t capacity = 1 << 16);
+  OutputSink(const OutputSink&) = delete;
+  OutputSink& operator=(const OutputSink&) = delete;
+  virtual ~OutputSink();
+
+  void write(std::string_view bytes);
+  // Hands everything buffered to the destination.
+  void flush();
+
+ protected:
+  virtual void emit(std::string_view bytes) = 0;
+
+ private:
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
+};
+
+// Appends to a string, for tests and for tools that keep the output.
+class StringSink : public OutputSink {
+ public:
+  explicit StringSink(std::string& out, std::size_t capacity = 1 << 16)
+      : OutputSink(capacity), out_(out) {}
+  ~StringSink() override { flush(); }
+
+ protected:
+  void emit(std::string_view bytes) override { out_.append(bytes); }
+
+ private:
+  std::string& out_;
+};
+
+// Writes to an open file; write errors are not reported (the host reads
+// whatever reached the file). Does not close the file.
+class FileSink : public OutputSink {
+ public:
+  explicit FileSink(std::FILE* file) : file_(file) {}
+  ~FileSink() override { flush(); }
+
+ protected:
+  void emit(std::string_view bytes) override;
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXCHANGE_OUTPUT_SINK_H_

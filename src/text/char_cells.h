@@ -1,0 +1,60 @@
+// Character cells: the text of one text item as a row of characters, each
+// with the x of its left edge, and the flip of the glyph under the click.
+#ifndef FORMTEXT_TEXT_CHAR_CELLS_H_
+#define FORMTEXT_TEXT_CHAR_CELLS_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/step_label.h"
+
+namespace formtext {
+
+// Glyphs and the selection marker, as code page 932 bytes.
+inline constexpr std::string_view kRadioOff = "\x81\x9B";        // ○
+inline constexpr std::string_view kRadioLarge = "\x81\xFC";      // ◯
+inline constexpr std::string_view kRadioDot = "\x81\x9C";        // ●
+inline constexpr std::string_view kBoxOff = "\x81\xA0";          // □
+inline constexpr std::string_view kBoxOn = "\x81\xA1";           // ■
+inline constexpr std::string_view kSelectedMarker = "\x5E\x6F\x81\x9C";  // ^o●
+inline constexpr std::string_view kRadioSelected =
+    "\x81\x9B\x5E\x6F\x81\x9C";  // ○^o●
+
+// One character and its left edge. The bytes are held inline (a character
+// is at most 2 bytes, a selected radio button 6), so a cell is 16 bytes and
+// a table of them allocates nothing per cell.
+struct CharCell {
+  double leftX = 0;
+  std::array<char, 6> bytes{};
+  std::uint8_t size = 0;
+
+  std::string_view cellBytes() const { return {bytes.data(), size}; }
+  void setCellBytes(std::string_view text);  // at most 6 bytes
+};
+
+// The cells of the current text item. Made once per run and reused: clear()
+// keeps its room, so once it has grown to the largest item no item
+// allocates.
+using CellTable = std::vector<CharCell>;
+
+// Lays out line from byte position s to its end into cells (cleared first):
+// cell m starting at byte p has leftX = ((p - s) * w) / 2 + head + m * d,
+// where w is the width of a two-byte character and d the spacing after each.
+void layoutCells(std::string_view line, std::size_t s, double w, double d,
+                 double head, CellTable& cells, StepLabel& label);
+
+// Flips the last glyph whose leftX lies strictly left of clickX: a radio
+// glyph (○, ◯, ●) becomes ○^o●, □ becomes ■ and ■ becomes □. Changes at most
+// one cell; a not-a-number click hits nothing.
+void toggleAtClick(CellTable& cells, double clickX, StepLabel& label);
+
+// Appends the cells' bytes, in order, to out.
+void joinCells(const CellTable& cells, std::string& out, StepLabel& label);
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_TEXT_CHAR_CELLS_H_

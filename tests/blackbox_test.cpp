@@ -1,0 +1,256 @@
+// Black-box cases: each runs the real tool, started by the command in
+// FORMTEXT_TOOL, in a fresh directory on real files, and compares the bytes
+// of r_temp.txt. Cases are written in UTF-8 for reading and converted to
+// code page 932 before the tool sees them.
+#include <iconv.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// UTF-8 text as code page 932 bytes.
+std::string sj(std::string_view utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string in(utf8), out(utf8.size() + 4, '\0');
+  char* inp = in.data();
+  char* outp = out.data();
+  size_t inleft = in.size(), outleft = out.size();
+  size_t rc = iconv(cd, &inp, &inleft, &outp, &outleft);
+  iconv_close(cd);
+  EXPECT_NE(rc, static_cast<size_t>(-1)) << utf8;
+  out.resize(out.size() - outleft);
+  return out;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string localDateText() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return std::to_string(parts.tm_year + 1900) + "-" +
+         std::to_string(parts.tm_mon + 1) + "-" + std::to_string(parts.tm_mday);
+}
+
+std::string replaced(std::string text, std::string_view from,
+                     std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string console;  // stdout and stderr together
+  std::string output;   // r_temp.txt
+  bool outputExists = false;
+};
+
+class BlackBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tool = std::getenv("FORMTEXT_TOOL");
+    ASSERT_NE(tool, nullptr) << "FORMTEXT_TOOL names the command to test";
+    tool_ = tool;
+    std::string pattern = (fs::temp_directory_path() / "formtext-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    dir_ = root_ / "work";
+    fs::create_directory(dir_);
+  }
+
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+  }
+
+  void input(std::string_view bytes) { writeFile(dir_ / "jwc_temp.txt", bytes); }
+
+  ToolRun run() {
+    std::string command = "cd '" + dir_.string() + "' && " + tool_ + " >'" +
+                          (root_ / "console").string() + "' 2>&1";
+    int raw = std::system(command.c_str());
+    ToolRun result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.console = readFile(root_ / "console");
+    result.outputExists = fs::is_regular_file(dir_ / "r_temp.txt");
+    if (result.outputExists) result.output = readFile(dir_ / "r_temp.txt");
+    return result;
+  }
+
+  // Runs on input and expects output, with {today} standing for today's
+  // local date (taken before and after, in case the run spans midnight).
+  void expectOutput(std::string_view in, std::string_view expected) {
+    input(in);
+    std::string before = localDateText();
+    ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.console, "");
+    ASSERT_TRUE(result.outputExists);
+    std::string want = replaced(std::string(expected), "{today}", before);
+    if (result.output != want) {
+      want = replaced(std::string(expected), "{today}", localDateText());
+    }
+    EXPECT_EQ(result.output, want);
+  }
+
+  std::string tool_;
+  fs::path root_, dir_;
+};
+
+const char* const kHeader = "hp1ch 3.4 10\nhcw 2 3 4\nhcd 0.5 1 1.5\n";
+
+TEST_F(BlackBoxTest, TypicalRun) {
+  expectOutput(sj(std::string(kHeader) + "cn1\ncc0\nch 0 0 20 0 \"○A○B\n"),
+               sj("hp1ch 3.4 10\r\nhcw 2 3 4\r\nhcd 0.5 1 1.5\r\ncn1\r\ncc0\r\n"
+                  "ch 0 0 20 0 \"○^o●A○B\r\n"));
+}
+
+TEST_F(BlackBoxTest, LinesPassThroughAndHqIsAnswered) {
+  expectOutput("hq\na\n\nhq \nhqx\ndrawing 1 2 3", 
+               "hd\r\na\r\n\r\nhq \r\nhqx\r\ndrawing 1 2 3\r\n");
+}
+
+TEST_F(BlackBoxTest, LineEndsAreOurOwn) {
+  expectOutput("a\r\nb\r\n", "a\r\nb\r\n");
+  expectOutput("a\nb\n", "a\r\nb\r\n");
+  expectOutput("a\rb\r\r\nc\r", "a\rb\r\r\nc\r\r\n");
+  expectOutput("a\nb\x1A" "c\nd\n", "a\r\nb\r\n");
+  expectOutput("\x1A" "a\n", "");
+  expectOutput(std::string("x\0y\n", 4), std::string("x\0y\r\n", 5));
+}
+
+TEST_F(BlackBoxTest, NoInputFileGivesAnEmptyOutput) {
+  ToolRun result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.console, "");
+  EXPECT_TRUE(result.outputExists);
+  EXPECT_EQ(result.output, "");
+}
+
+TEST_F(BlackBoxTest, InputThatIsADirectoryGivesAnEmptyOutput) {
+  fs::create_directory(dir_ / "jwc_temp.txt");
+  ToolRun result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(result.output, "");
+}
+
+TEST_F(BlackBoxTest, OutputThatCannotBeWrittenIsLostSilently) {
+  input("hq\n");
+  fs::create_directory(dir_ / "r_temp.txt");
+  ToolRun result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.console, "");
+}
+
+TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
+  writeFile(dir_ / "r_temp.txt", "old old old old\r\n");
+  expectOutput("hq\n", "hd\r\n");
+}
+
+TEST_F(BlackBoxTest, FailuresEndWithTheirLabel) {
+  const struct {
+    const char* name;
+    std::string input, expected;
+  } table[] = {
+      {"click record", "a\nhp1ch x\nb\n", sj("クリック位置把握")},
+      {"click record without x", "hp1ch\n", sj("クリック位置把握")},
+      {"fifth line", "hcw 2\nhcd 0\nc\nd\nch x 0 0 0 \"○\nf\n",
+       sj("hcw 2\nhcd 0\nc\nd\n先頭のx座標を把握")},
+      {"head x word 3", std::string(kHeader) + "ch 0 0 x 0 \"□\n",
+       sj(std::string(kHeader) + "先頭のx座標を把握")},
+      {"no width table", "ch 0 0 0 0 \"□\n", sj("文字幅と文字間隔を把握")},
+      {"class without entry", std::string(kHeader) + "cn7\nch 0 0 0 0 \"□\n",
+       sj(std::string(kHeader) + "cn7\n" + "文字幅と文字間隔を把握")},
+      {"class record cn alone", std::string(kHeader) + "cn\nch 0 0 0 0 \"○\n",
+       sj(std::string(kHeader) + "cn\n" + "文字幅と文字間隔を把握")},
+      {"table entry", "hcw 2 x\nhcd 1 1\ncn2\nch 0 0 0 0 \"○\n",
+       sj("hcw 2 x\nhcd 1 1\ncn2\n文字幅と文字間隔を把握")},
+      {"cn0 record", "cn0 x 0 1\nch 0 0 0 0 \"○\n",
+       sj("cn0 x 0 1\n文字幅と文字間隔を把握")},
+      {"alignment first", "cc\nhq\n", sj("文字間隔を配列に回収")},
+      {"alignment after a plain line", "hq\ncc+\n", sj("hd\n") + sj("ch||cvサーチ")},
+      {"alignment after an item without glyphs", "ch 0 0 0 0 \"a\ncc \n",
+       sj("ch 0 0 0 0 \"a\nch発見→○か●がある？")},
+      {"alignment after an item with glyphs",
+       std::string(kHeader) + "ch 0 0 0 0 \"a□\nccx\n",
+       sj(std::string(kHeader) + "ch 0 0 0 0 \"a■\n" + "文字列結合")},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    expectOutput(sj(row.input), replaced(row.expected, "\n", "\r\n"));
+  }
+}
+
+TEST_F(BlackBoxTest, EmptyBracketsGetTodaysDate) {
+  expectOutput("ch 0 0 0 0 \"from [] to []\nch 0 0 0 0 \"[]\nhq []\n",
+               "ch 0 0 0 0 \"from [{today}] to [{today}]\r\n"
+               "ch 0 0 0 0 \"[{today}]\r\nhq []\r\n");
+  // ー] is a character and a bracket: no pair, no date.
+  expectOutput(sj("ch 0 0 0 0 \"ー]\n"), sj("ch 0 0 0 0 \"ー]\r\n"));
+}
+
+TEST_F(BlackBoxTest, FormsAcrossAFile) {
+  std::string in = std::string(kHeader) +
+                   "cn1\ncc1\n"
+                   "cv 10 0 20 0 \"○^o●A○B\n"        // head 0: hit first ○
+                   "cn0 2 x 0\ncc2\n"
+                   "ch 13.4 0 10 0 \"□x■\n"           // head 3.4, click misses
+                   "ch 0 0 0 0 \"●^o●B\n"             // ● alone: no form
+                   "ch 0 0 0 0 \"／o●□\n";  // ／ is no marker; ● at 3 is hit
+  std::string out = std::string(kHeader) +
+                    "cn1\ncc1\n"
+                    "cv 10 0 20 0 \"○^o●A○B\n"
+                    "cn0 2 x 0\ncc2\n"
+                    "ch 13.4 0 10 0 \"□x■\n"
+                    "ch 0 0 0 0 \"●^o●B\n"
+                    "ch 0 0 0 0 \"／o○^o●□\n";
+  expectOutput(sj(in), replaced(sj(out), "\n", "\r\n"));
+}
+
+TEST_F(BlackBoxTest, TrailingLeadBytesStayAsTheyAre) {
+  expectOutput(std::string(kHeader) + "ch 0 0 0 0 \"\x81\xA0\x81\n\x81",
+               std::string("hp1ch 3.4 10\r\nhcw 2 3 4\r\nhcd 0.5 1 1.5\r\n") +
+                   "ch 0 0 0 0 \"\x81\xA1\x81\r\n\x81\r\n");
+}
+
+TEST_F(BlackBoxTest, LongTextItem) {
+  // 200000 characters: a check box at the start, the click far right, so
+  // the last radio button, at the end, is selected.
+  std::string body;
+  for (int i = 0; i < 50000; ++i) body += "□a[]○";
+  std::string in = "hp1ch 1e9\nhcw 2\nhcd 0\nch 0 0 0 0 \"" + body + "\n";
+  std::string stamped = replaced(body, "[]", "[{today}]");
+  stamped.replace(stamped.size() - 3, 3, "○^o●");
+  std::string out = "hp1ch 1e9\nhcw 2\nhcd 0\nch 0 0 0 0 \"" + stamped + "\n";
+  expectOutput(sj(in), replaced(sj(out), "\n", "\r\n"));
+}
+
+}  // namespace
