@@ -235,6 +235,40 @@ TEST_F(BlackBoxTest, FormsAcrossAFile) {
   expectOutput(sj(in), replaced(sj(out), "\n", "\r\n"));
 }
 
+TEST_F(BlackBoxTest, NumbersReadAlikeOnEveryPlatform) {
+  // The check box stands at x, the click at c: the box flips exactly when
+  // c > x, so each row shows how both numbers were read.
+  const struct {
+    const char* click;
+    const char* x;
+    bool flips;
+  } table[] = {
+      {"0x1p-1074", "0", true},  // the smallest subnormal is above 0
+      {"0e-400", "0", false},
+      {"1e", "0.99", true},      {"1e", "1", false},
+      {"0x", "-0.5", true},      {"0x", "0", false},
+      {"0X1.8p1", "2.9999", true}, {"0X1.8p1", "0x3", false},
+      {"0.1", "0.09999999999999999", true},
+      {"0.30000000000000004", "0.3", true},
+      {"  +12.5mm", "12.49", true}, {"12,5", "12", false},
+      {"inf", "1e308", true},    {"-INFINITY", "-1e308", false},
+      {"nan", "-inf", false},    {"NaN(x_1)", "0", false},
+      {"1", "nan", false},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::string(row.click) + " > " + row.x);
+    std::string records = std::string("hp1ch ") + row.click + "\nhcw 2\nhcd 0\n";
+    std::string item = std::string("ch ") + row.x + " 0 0 0 \"";
+    expectOutput(records + item + "\x81\xA0\n",
+                 replaced(records, "\n", "\r\n") + item +
+                     (row.flips ? "\x81\xA1\r\n" : "\x81\xA0\r\n"));
+  }
+  for (const char* click : {"1e-400", "1e999", "-0x1p99999", "x", "+-1"}) {
+    SCOPED_TRACE(click);
+    expectOutput(std::string("hp1ch ") + click + "\n", sj("クリック位置把握"));
+  }
+}
+
 TEST_F(BlackBoxTest, TrailingLeadBytesStayAsTheyAre) {
   expectOutput(std::string(kHeader) + "ch 0 0 0 0 \"\x81\xA0\x81\n\x81",
                std::string("hp1ch 3.4 10\r\nhcw 2 3 4\r\nhcd 0.5 1 1.5\r\n") +
