@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -53,6 +54,13 @@ std::string localDateText() {
   localtime_r(&now, &parts);
   return std::to_string(parts.tm_year + 1900) + "-" +
          std::to_string(parts.tm_mon + 1) + "-" + std::to_string(parts.tm_mday);
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out.append(piece);
+  return out;
 }
 
 std::string replaced(std::string text, std::string_view from,
@@ -117,7 +125,15 @@ class BlackBoxTest : public ::testing::Test {
     if (result.output != want) {
       want = replaced(std::string(expected), "{today}", localDateText());
     }
-    EXPECT_EQ(result.output, want);
+    if (want.size() < 4096) {
+      EXPECT_EQ(result.output, want);
+    } else {  // show where they part, not megabytes of bytes
+      auto diff = std::mismatch(want.begin(), want.end(), result.output.begin(),
+                                result.output.end());
+      EXPECT_TRUE(result.output == want)
+          << "sizes " << result.output.size() << " and " << want.size()
+          << ", first difference at byte " << (diff.first - want.begin());
+    }
   }
 
   std::string tool_;
@@ -285,6 +301,67 @@ TEST_F(BlackBoxTest, LongTextItem) {
   stamped.replace(stamped.size() - 3, 3, "○^o●");
   std::string out = "hp1ch 1e9\nhcw 2\nhcd 0\nch 0 0 0 0 \"" + stamped + "\n";
   expectOutput(sj(in), replaced(sj(out), "\n", "\r\n"));
+}
+
+// Hostile files: whatever the input, status 0, nothing printed, and the
+// output that the rules give.
+TEST_F(BlackBoxTest, HostileEmptyFileAndOddBytes) {
+  expectOutput("", "");
+  // Every byte value but LF and 0x1A, on a plain line and in a text item;
+  // the glyph after them still starts a character, so the click flips it.
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\n' && b != 0x1A) bytes += static_cast<char>(b);
+  }
+  expectOutput("zz" + bytes + "\n", "zz" + bytes + "\r\n");
+  std::string header = "hp1ch 1e9\nhcw 2\nhcd 0\n";
+  expectOutput(header + "ch 0 0 0 0 \"" + bytes + "\x81\xA0\n",
+               replaced(header, "\n", "\r\n") + "ch 0 0 0 0 \"" + bytes +
+                   "\x81\xA1\r\n");
+}
+
+TEST_F(BlackBoxTest, HostileLargeInputs) {
+  expectOutput(std::string(10'000'000, '\n'), repeated("\r\n", 10'000'000));
+
+  // One 64 MB text item of glyphs, two-byte characters and markers; the
+  // click lies right of everything, so the last glyph flips.
+  std::string body = repeated("\x81\xA0\x88\x9F" "a^o\x81\x9C\x81\x9B", 6'710'886);
+  std::string flat = repeated("\x81\xA0\x88\x9F" "a\x81\x9B", 6'710'886);
+  flat.replace(flat.size() - 2, 2, "\x81\x9B^o\x81\x9C");
+  std::string header = "hp1ch 1e18\nhcw 2\nhcd 0.5\n";
+  std::string out = replaced(header, "\n", "\r\n");
+  expectOutput(header + "ch 0 0 0 0 \"" + body + "\n",
+               out + "ch 0 0 0 0 \"" + flat + "\r\n");
+
+  // A hundred thousand dates and markers in one item.
+  expectOutput(header + "ch 0 0 0 0 \"" + repeated("[]^o\x81\x9C", 100'000) +
+                   "\x81\xA0\n",
+               out + "ch 0 0 0 0 \"" + repeated("[{today}]", 100'000) +
+                   "\x81\xA1\r\n");
+}
+
+TEST_F(BlackBoxTest, HostileNumbers) {
+  const std::string big = "1" + std::string(999, '0');
+  const std::string tiny = "0." + std::string(999, '0') + "1";
+  const std::string one = std::string(999, '0') + "1";
+  const std::string label = sj("クリック位置把握");
+  expectOutput("hp1ch " + big + "\n", label);
+  expectOutput("hp1ch " + tiny + "\n", label);
+  expectOutput("hp1ch 1e99999999999999999999\n", label);
+  // A thousand digits that read: the click at 1 hits the box at 0.
+  std::string item = "hp1ch " + one + "\nhcw 2\nhcd 0\nch 0." +
+                     std::string(300, '0') + "1 0 0 0 \"";
+  expectOutput(item + "\x81\xA0\n", replaced(item, "\n", "\r\n") + "\x81\xA1\r\n");
+  // nan and inf in every number field read without failing; the box's left
+  // x comes out nan (or 1e308, the click itself), so nothing flips.
+  for (const char* value : {"nan", "inf", "-inf", "1e308"}) {
+    SCOPED_TRACE(value);
+    std::string v = value;
+    std::string rec = "hp1ch " + v + "\nhcw " + v + "\nhcd " + v + "\ncn0 " + v +
+                      " 0 " + v + "\nch " + v + " 0 " + v + " 0 \"\x81\xA0\n";
+    std::string expected = replaced(rec, "\n", "\r\n");
+    expectOutput(rec, expected);
+  }
 }
 
 }  // namespace

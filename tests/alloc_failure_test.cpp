@@ -1,0 +1,155 @@
+// Every allocation of a realistic run failed in turn: allocation number N
+// throws std::bad_alloc, for N = 1, 2, ... until a run needs fewer than N.
+// Each run must end with the lines before the failing one and the label of
+// the step under way, which is reported without allocating.
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/exchange_run.h"
+#include "exchange/step_label.h"
+#include "text/text_bytes.h"
+
+namespace {
+
+long long allocationsLeft = -1;  // -1: never fail
+bool injected = false;
+
+void* allocate(std::size_t size) {
+  if (allocationsLeft == 0) {
+    injected = true;
+    allocationsLeft = -1;  // fail once; the report must not need another
+    throw std::bad_alloc();
+  }
+  if (allocationsLeft > 0) --allocationsLeft;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace formtext {
+namespace {
+
+// Header records, state records, a radio group with a selection, check
+// boxes, dates, a long item that grows the cell table, plain lines.
+std::string realisticInput() {
+  std::string long_item = "ch 0 0 0 0 \"";
+  for (int i = 0; i < 400; ++i) long_item += "a\x81\xA0[]^o\x81\x9C";
+  return "hp1ch 17.5 41 0\nhcw 2 3 4\nhcd 0.5 0.75 1\nlg 0 0 100 0\ncn1\ncc0\n"
+         "ch 0 40 30 0 \"S:\x81\x9B^o\x81\x9C" "A \x81\x9B" "B\n"
+         "ch 0 35 30 0 \"\x81\xA0x \x81\xA0y \x81\xA1z\n"
+         "ch 0 30 30 0 \"date []\n"
+         "cn2 big class\ncc1\n" +
+         long_item + "\ncv 15 10 30 0 \"[] \x81\x9B" "c\nhq\n";
+}
+
+std::vector<std::string> splitLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = out.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(out.substr(start, end - start));
+  }
+  return lines;
+}
+
+// True when label is one that the run can report at input line `line`.
+bool isKnownLabel(std::string_view label, std::string_view inputLine) {
+  for (int s = 0; s <= static_cast<int>(Step::kJoinCells); ++s) {
+    Step step = static_cast<Step>(s);
+    std::string_view fixed = stepText(step);
+    if (step == Step::kWidthClassTest && label.starts_with(fixed)) {
+      std::string_view digits = label.substr(fixed.size());
+      return !digits.empty() &&
+             digits.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    if (step == Step::kOneByteStore && label.starts_with(fixed)) {
+      // p::s::byte::line, the line as the layout saw it: stamped, with the
+      // markers removed.
+      std::string line = replaceAll(
+          replaceAll(inputLine, "[]", "[2026-12-24]"), "^o\x81\x9C", "");
+      std::size_t at = fixed.size();
+      std::size_t p_end = label.find("::", at);
+      std::size_t s_end = label.find("::", p_end + 2);
+      if (p_end == std::string_view::npos || s_end == std::string_view::npos)
+        return false;
+      std::size_t p = std::stoul(std::string(label.substr(at, p_end - at)));
+      std::string_view rest = label.substr(s_end + 2);
+      return rest.size() == line.size() + 3 && rest.substr(3) == line &&
+             rest.substr(1, 2) == "::" && p < line.size() && rest[0] == line[p];
+    }
+    if (step != Step::kWidthClassTest && step != Step::kOneByteStore &&
+        label == fixed)
+      return true;
+  }
+  return false;
+}
+
+TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
+  const std::string input = realisticInput();
+  const DateSource today = fixedDate({2026, 12, 24});
+  std::vector<std::string> inputLines = splitLines(
+      replaceAll(input, "\n", "\r\n"));  // no "\r" in this input
+
+  std::string complete;
+  {
+    StringSink sink(complete);
+    exchangeBytes(input, today, sink);
+  }
+  const std::vector<std::string> completeLines = splitLines(complete);
+  ASSERT_EQ(completeLines.size(), inputLines.size());
+
+  long long n = 0;
+  std::vector<int> labelsSeen(static_cast<int>(Step::kJoinCells) + 1);
+  for (;; ++n) {
+    std::string out;
+    out.reserve(1 << 20);
+    StringSink sink(out, 1 << 20);
+    injected = false;
+    allocationsLeft = n;
+    exchangeBytes(input, today, sink);
+    allocationsLeft = -1;
+    if (!injected) {
+      EXPECT_EQ(out, complete);
+      break;
+    }
+    std::size_t done = 0, at = 0;
+    while (done < completeLines.size()) {
+      std::string line = completeLines[done] + "\r\n";
+      if (out.compare(at, line.size(), line) != 0) break;
+      at += line.size();
+      ++done;
+    }
+    ASSERT_LT(done, inputLines.size()) << "allocation " << n;
+    std::string_view label = std::string_view(out).substr(at);
+    EXPECT_TRUE(isKnownLabel(label, inputLines[done]))
+        << "allocation " << n << " at line " << done << ": " << label;
+  }
+  EXPECT_GT(n, 20);
+  RecordProperty("allocation_points", static_cast<int>(n));
+  std::printf("allocation points failed in turn: %lld\n", n);
+}
+
+}  // namespace
+}  // namespace formtext
