@@ -31,9 +31,7 @@ void passTwo(std::string_view input, const ExchangeHeader& header,
     copy.assign(line);
     applyStateRecord(copy, state, label);
     rewriteTextItem(copy, header, state, label, workspace);
-    if (copy == "hq") copy = "hd";
-    out.write(copy);
-    out.write("\r\n");
+    out.writeLine(copy == "hq" ? std::string_view("hd") : std::string_view(copy));
   }
 }
 

@@ -17,18 +17,4 @@ std::string_view untilEndOfFile(std::string_view input) {
 
 InputLines::InputLines(std::string_view input) : input_(untilEndOfFile(input)) {}
 
-bool InputLines::next(std::string_view& line) {
-  if (at_ >= input_.size()) return false;
-  std::size_t end = input_.find('\n', at_);
-  if (end == std::string_view::npos) {
-    line = input_.substr(at_);
-    at_ = input_.size();
-    return true;
-  }
-  line = input_.substr(at_, end - at_);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  at_ = end + 1;
-  return true;
-}
-
 }  // namespace formtext

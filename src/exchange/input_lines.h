@@ -9,6 +9,7 @@
 #define FORMTEXT_EXCHANGE_INPUT_LINES_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace formtext {
@@ -18,7 +19,24 @@ class InputLines {
   explicit InputLines(std::string_view input);
 
   // Sets line to the next line and returns true, or returns false at the end.
-  bool next(std::string_view& line);
+  // Inline: it runs once per line in both passes.
+  bool next(std::string_view& line) {
+    const std::size_t size = input_.size();
+    if (at_ >= size) return false;
+    const char* start = input_.data() + at_;
+    const void* lf = std::memchr(start, '\n', size - at_);
+    if (lf == nullptr) {
+      line = std::string_view(start, size - at_);
+      at_ = size;
+      return true;
+    }
+    std::size_t length =
+        static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+    at_ += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;  // CR LF
+    line = std::string_view(start, length);
+    return true;
+  }
 
  private:
   std::string_view input_;

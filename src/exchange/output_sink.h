@@ -21,6 +21,8 @@ class OutputSink {
   virtual ~OutputSink();
 
   void write(std::string_view bytes);
+  // bytes followed by CR LF, the line end of every output line.
+  void writeLine(std::string_view bytes);
   // Hands everything buffered to the destination.
   void flush();
 

@@ -54,16 +54,20 @@ class StepLabel {
     position_ = position;
   }
 
-  // "半角の場合は1バイト格納::" p "::" s "::" byte "::" line. The line is
-  // held as a view: it must stay alive and unchanged while this label is
-  // the current one.
-  void setOneByteStore(std::size_t position, std::size_t start, char byte,
-                       std::string_view line) {
+  // The text start s and the line that the one-byte label quotes, for the
+  // whole layout of one line; does not change the step. The line is held as
+  // a view: it must stay alive and unchanged while the layout runs.
+  void setLayoutLine(std::size_t start, std::string_view line) {
+    start_ = start;
+    line_ = line;
+  }
+
+  // "半角の場合は1バイト格納::" p "::" s "::" byte "::" line, with s and the
+  // line from setLayoutLine.
+  void setOneByteStore(std::size_t position, char byte) {
     step_ = Step::kOneByteStore;
     position_ = position;
-    start_ = start;
     byte_ = byte;
-    line_ = line;
   }
 
   Step step() const { return step_; }

@@ -63,9 +63,10 @@ TEST(StepLabelTest, LabelsWithValuesRenderTheirFields) {
   EXPECT_EQ(label.text(), std::string(stepText(Step::kWidthClassTest)) +
                               "18446744073709551615");
   std::string line = "ch 1 2 3 4 \"A\x81\x9B";
-  label.setOneByteStore(12, 12, 'A', line);
+  label.setLayoutLine(12, line);
+  label.setOneByteStore(13, 'A');
   EXPECT_EQ(label.text(),
-            std::string(stepText(Step::kOneByteStore)) + "12::12::A::" + line);
+            std::string(stepText(Step::kOneByteStore)) + "13::12::A::" + line);
   label.set(Step::kJoinCells);
   EXPECT_EQ(label.text(), stepText(Step::kJoinCells));
 }

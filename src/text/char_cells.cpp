@@ -15,46 +15,68 @@ void CharCell::setCellBytes(std::string_view text) {
   size = static_cast<std::uint8_t>(text.size());
 }
 
+CharCell* CellTable::refill(std::size_t n) {
+  size_ = 0;
+  if (n > capacity_) {
+    cells_.reset();  // the old cells are not needed: give their room back first
+    cells_ = std::make_unique_for_overwrite<CharCell[]>(n);
+    capacity_ = n;
+  }
+  return cells_.get();
+}
+
 void layoutCells(std::string_view line, std::size_t s, double w, double d,
                  double head, CellTable& cells, StepLabel& label) {
-  cells.clear();
-  std::size_t p = s;
-  for (std::size_t m = 0; p < line.size(); ++m) {
+  const std::size_t n = line.size();
+  // At most one cell per byte: room for all at once, not growth by steps.
+  CharCell* cell = cells.refill(n > s ? n - s : 0);
+  const char* text = line.data();
+  label.setLayoutLine(s, line);
+  std::size_t m = 0;
+  for (std::size_t p = s; p < n; ++m, ++cell) {
     label.set(Step::kStoreLeftX);
     // In this order, in doubles, so every build places a character alike.
-    double leftX = (static_cast<double>(p - s) * w) / 2 + head +
-                   static_cast<double>(m) * d;
-    CharCell& cell = cells.emplace_back();
-    cell.leftX = leftX;
+    // Counts fit a signed 64-bit integer, whose conversion is the cheap one.
+    cell->leftX =
+        (static_cast<double>(static_cast<std::int64_t>(p - s)) * w) / 2 + head +
+        static_cast<double>(static_cast<std::int64_t>(m)) * d;
     label.setWidthClassTest(p);
-    if (isLeadByte(line[p])) {
+    const char c = text[p];
+    cell->bytes[0] = c;
+    cell->bytes[1] = '\0';
+    if (isLeadByte(c)) {
       label.set(Step::kTwoByteStore);
-      std::size_t n = charLengthAt(line, p);
-      cell.setCellBytes(line.substr(p, n));
+      const bool pair = p + 1 < n;  // a lead byte at the end stands alone
+      if (pair) cell->bytes[1] = text[p + 1];
+      cell->size = pair ? 2 : 1;
       p += 2;
     } else {
-      label.setOneByteStore(p, s, line[p], line);
-      cell.setCellBytes(line.substr(p, 1));
+      label.setOneByteStore(p, c);
+      cell->size = 1;
       label.set(Step::kOneByteCounted);
       p += 1;
     }
   }
+  cells.setSize(m);
 }
 
 namespace {
 
-bool isRadioGlyph(std::string_view bytes) {
-  return bytes == kRadioOff || bytes == kRadioDot || bytes == kRadioLarge;
+// Glyphs are all two-byte characters led by 0x81.
+bool isGlyphLead(const CharCell& cell) {
+  return cell.size == 2 && cell.bytes[0] == '\x81';
 }
 
 }  // namespace
 
 void toggleAtClick(CellTable& cells, double clickX, StepLabel& label) {
   label.set(Step::kScanFromEnd);
-  for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
+  for (CharCell* cell = cells.end(); cell != cells.begin();) {
+    --cell;
+    if (!isGlyphLead(*cell)) continue;
     std::string_view bytes = cell->cellBytes();
     std::string_view flipped;
-    if (isRadioGlyph(bytes)) {
+    if (bytes == kRadioOff || bytes == kRadioDot || bytes == kRadioLarge) {
       flipped = kRadioSelected;
     } else if (bytes == kBoxOff) {
       flipped = kBoxOn;
@@ -75,7 +97,23 @@ void toggleAtClick(CellTable& cells, double clickX, StepLabel& label) {
 
 void joinCells(const CellTable& cells, std::string& out, StepLabel& label) {
   label.set(Step::kJoinCells);
-  for (const CharCell& cell : cells) out.append(cell.cellBytes());
+  std::size_t total = 0;
+  for (const CharCell& cell : cells) total += cell.size;
+  const std::size_t at = out.size();
+  // One byte of slack, so that every cell of up to two bytes is copied as
+  // two: no branch on the character's width.
+  out.resize(at + total + 1);
+  char* dst = out.data() + at;
+  for (const CharCell& cell : cells) {
+    if (cell.size <= 2) {
+      dst[0] = cell.bytes[0];
+      dst[1] = cell.bytes[1];
+    } else {
+      std::memcpy(dst, cell.bytes.data(), cell.size);
+    }
+    dst += cell.size;
+  }
+  out.resize(at + total);
 }
 
 }  // namespace formtext

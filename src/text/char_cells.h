@@ -6,9 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "exchange/step_label.h"
 
@@ -26,20 +26,44 @@ inline constexpr std::string_view kRadioSelected =
 
 // One character and its left edge. The bytes are held inline (a character
 // is at most 2 bytes, a selected radio button 6), so a cell is 16 bytes and
-// a table of them allocates nothing per cell.
+// a table of them allocates nothing per cell. Left uninitialized until the
+// layout writes it.
 struct CharCell {
-  double leftX = 0;
-  std::array<char, 6> bytes{};
-  std::uint8_t size = 0;
+  double leftX;
+  std::array<char, 6> bytes;
+  std::uint8_t size;
 
   std::string_view cellBytes() const { return {bytes.data(), size}; }
   void setCellBytes(std::string_view text);  // at most 6 bytes
 };
 
-// The cells of the current text item. Made once per run and reused: clear()
-// keeps its room, so once it has grown to the largest item no item
-// allocates.
-using CellTable = std::vector<CharCell>;
+// The cells of the current text item. Made once per run with room for 1000
+// cells and reused by every item; it grows to the largest item laid out and
+// keeps that room, so later items allocate nothing.
+class CellTable {
+ public:
+  CellTable() { refill(1000); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  CharCell& operator[](std::size_t i) { return cells_[i]; }
+  const CharCell& operator[](std::size_t i) const { return cells_[i]; }
+  CharCell* begin() { return cells_.get(); }
+  CharCell* end() { return cells_.get() + size_; }
+  const CharCell* begin() const { return cells_.get(); }
+  const CharCell* end() const { return cells_.get() + size_; }
+
+  // Empties the table and makes room for n cells, reusing the room it has
+  // when that is enough; gives the first cell to fill.
+  CharCell* refill(std::size_t n);
+  // The number of cells filled since refill, at most its n.
+  void setSize(std::size_t n) { size_ = n; }
+
+ private:
+  std::unique_ptr<CharCell[]> cells_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // Lays out line from byte position s to its end into cells (cleared first):
 // cell m starting at byte p has leftX = ((p - s) * w) / 2 + head + m * d,

@@ -86,10 +86,10 @@ TEST(CharCellsTest, OneTableServesEveryItemAndAnyLength) {
   std::string out;
   joinCells(cells, out, label);
   EXPECT_EQ(out, std::string(5000, 'x') + "\x81\xA1");
-  const CharCell* before = cells.data();
+  const CharCell* before = cells.begin();
   layoutCells("ab", 0, 2, 0, 0, cells, label);
   EXPECT_EQ(cells.size(), 2u);
-  EXPECT_EQ(cells.data(), before);  // reused, not reallocated
+  EXPECT_EQ(cells.begin(), before);  // reused, not reallocated
 }
 
 }  // namespace

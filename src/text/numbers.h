@@ -26,7 +26,7 @@ class ConversionError : public std::exception {
 
 // True for the six white-space bytes: tab, LF, VT, FF, CR and blank.
 constexpr bool isWhiteSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
+  return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 // The number at the start of text, after leading white space: an optional

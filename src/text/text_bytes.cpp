@@ -8,9 +8,11 @@ namespace formtext {
 
 std::size_t findAtBoundary(std::string_view text, std::string_view needle,
                            std::size_t from) {
-  const char first = needle.front();
-  for (std::size_t i = from; i < text.size(); i += charLengthAt(text, i)) {
-    if (text[i] == first && text.substr(i, needle.size()) == needle) return i;
+  // A byte search finds the candidates fast; only those are checked.
+  BoundaryCursor cursor(text, from);
+  for (std::size_t at = text.find(needle, from); at != std::string_view::npos;
+       at = text.find(needle, at + 1)) {
+    if (cursor.isBoundary(at)) return at;
   }
   return std::string_view::npos;
 }
@@ -41,13 +43,14 @@ std::string replaceAll(std::string_view text, std::string_view from,
 WordSlots splitWords(std::string_view text, std::size_t n) {
   assert(n <= WordSlots::kMaxWords);
   WordSlots words;
-  std::size_t i = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
   while (words.size_ < n) {
-    while (i < text.size() && isWhiteSpace(text[i])) ++i;
-    if (i == text.size()) break;
-    std::size_t start = i;
-    while (i < text.size() && !isWhiteSpace(text[i])) ++i;
-    words.slots_[words.size_++] = text.substr(start, i - start);
+    while (p != end && isWhiteSpace(*p)) ++p;
+    if (p == end) break;
+    const char* start = p;
+    while (p != end && !isWhiteSpace(*p)) ++p;
+    words.slots_[words.size_++] = std::string_view(start, static_cast<std::size_t>(p - start));
   }
   words.size_ = n;
   return words;

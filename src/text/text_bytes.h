@@ -28,6 +28,40 @@ inline std::size_t charLengthAt(std::string_view text, std::size_t i) {
   return isLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
 }
 
+// The walk from boundary to boundary: the position after the character at
+// i, which may pass the end by one when a lead byte is the last byte.
+// Callers that stop at i >= size need no other check.
+constexpr std::size_t nextBoundary(std::string_view text, std::size_t i) {
+  return i + 1 + (isLeadByte(text[i]) ? 1 : 0);
+}
+
+// Answers whether positions of one text start a character, for positions
+// asked in increasing order, without walking the text from its start: the
+// position after any byte that is not a lead byte is a boundary (it ends a
+// character whether it stands alone or trails), and from there the lead
+// range bytes pair up. Each byte is looked at a bounded number of times
+// over all questions, so a search that asks it stays linear.
+class BoundaryCursor {
+ public:
+  // known must be a boundary of text (0 always is).
+  BoundaryCursor(std::string_view text, std::size_t known)
+      : text_(text), known_(known) {}
+
+  // True when q (at or after every position asked before, and below the
+  // text's size) starts a character.
+  bool isBoundary(std::size_t q) {
+    std::size_t j = q;
+    while (j > known_ && isLeadByte(text_[j - 1])) --j;
+    const bool boundary = (q - j) % 2 == 0;
+    known_ = boundary ? q : q + 1;  // a trail byte ends its character
+    return boundary;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t known_;
+};
+
 // Position of the first occurrence of needle (not empty) that begins at a
 // character boundary at or after from, which must itself be a boundary;
 // npos when there is none.

@@ -36,6 +36,42 @@ TEST(ReplaceAllTest, LeavesTwoByteCharactersWhole) {
   EXPECT_EQ(findAtBoundary("A\x8E\x81\x81\x9B", "\x81\x9B"), 3u);
 }
 
+// The plain definition: walk from the start, a lead byte takes the next.
+std::size_t referenceFind(std::string_view text, std::string_view needle,
+                          std::size_t from) {
+  for (std::size_t i = 0; i < text.size(); i += isLeadByte(text[i]) ? 2 : 1) {
+    if (i >= from && text.substr(i, needle.size()) == needle) return i;
+  }
+  return std::string_view::npos;
+}
+
+TEST(FindAtBoundaryTest, AgreesWithTheWalkFromTheStart) {
+  // Random texts over bytes that make boundaries hard: lead bytes that are
+  // also trail bytes, and the bytes of the needles.
+  const char alphabet[] = {'\x81', '\x9B', '\xE0', '[', ']', '^', 'o',
+                           '\x9C', 'a', '\x5B', '\xFC'};
+  const std::string_view needles[] = {"[]", "^o\x81\x9C", "\x81\x9B", "o"};
+  unsigned seed = 12345;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int length = round % 40;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245 + 12345;
+      text += alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    for (std::string_view needle : needles) {
+      std::size_t from = 0;
+      for (;;) {
+        std::size_t want = referenceFind(text, needle, from);
+        ASSERT_EQ(findAtBoundary(text, needle, from), want) << text;
+        if (want == std::string_view::npos) break;
+        from = want + needle.size();
+        if (from < text.size() && referenceFind(text, "", from) != from) break;
+      }
+    }
+  }
+}
+
 TEST(SplitWordsTest, FillsTheSlotsItHas) {
   WordSlots words = splitWords("ch 10 20", 6);
   ASSERT_EQ(words.size(), 6u);

@@ -24,16 +24,37 @@ double tableEntry(const std::vector<std::string>& table, std::int32_t k) {
   return readReal(table[static_cast<std::size_t>(k)]);
 }
 
-// True when the line holds ○, ◯, □ or ■ at a character boundary. "●" on its
-// own does not make an item a form.
+// What a text item holds at character boundaries. Stamping
+// dates inserts only ASCII inside "[]", so it neither makes nor breaks a
+// glyph or a marker: the walk before stamping answers for after it too.
+struct ItemScan {
+  bool brackets = false;  // "[]"
+  bool glyph = false;     // ○, ◯, □ or ■; "●" alone does not make a form
+  bool marker = false;    // "^o●"
+};
+
+bool isGlyphSecondByte(char c) {
+  return c == kRadioOff[1] || c == kRadioLarge[1] || c == kBoxOff[1] ||
+         c == kBoxOn[1];
+}
+
 bool holdsGlyph(std::string_view line) {
-  for (std::size_t i = 0; i < line.size(); i += charLengthAt(line, i)) {
-    if (line[i] != '\x81' || i + 1 == line.size()) continue;
-    std::string_view c = line.substr(i, 2);
-    if (c == kRadioOff || c == kRadioLarge || c == kBoxOff || c == kBoxOn)
+  BoundaryCursor cursor(line, 0);
+  for (std::size_t at = line.find('\x81'); at != std::string_view::npos;
+       at = line.find('\x81', at + 1)) {
+    if (at + 1 < line.size() && isGlyphSecondByte(line[at + 1]) &&
+        cursor.isBoundary(at))
       return true;
   }
   return false;
+}
+
+ItemScan scanItem(std::string_view line) {
+  ItemScan found;
+  found.brackets = containsAtBoundary(line, "[]");
+  found.glyph = holdsGlyph(line);
+  found.marker = containsAtBoundary(line, kSelectedMarker);
+  return found;
 }
 
 void replaceInPlace(std::string& line, std::string_view from,
@@ -41,10 +62,7 @@ void replaceInPlace(std::string& line, std::string_view from,
   if (replaceAllInto(line, from, to, scratch) != 0) line.swap(scratch);
 }
 
-void stampDates(std::string& line, StepLabel& label, TextWorkspace& workspace) {
-  label.set(Step::kBracketSearch);
-  if (!containsAtBoundary(line, "[]")) return;
-  label.set(Step::kGetDate);
+void stampDates(std::string& line, TextWorkspace& workspace) {
   std::string date = makeDateText(workspace.today);
   date.insert(date.begin(), '[');
   date.push_back(']');
@@ -70,21 +88,43 @@ TextMetrics selectMetrics(std::string_view classLine,
   return {readReal(words[1]), readReal(words[3])};
 }
 
+const TextMetrics& TextWorkspace::metricsFor(std::string_view classLine,
+                                             const ExchangeHeader& header) {
+  // The header does not change in pass two and the class only with a class
+  // record: read the numbers once per class, not once per item. A class
+  // that fails is not kept; the run ends with it.
+  if (!metricsKnown_ || metricsHeader_ != &header || metricsClass_ != classLine) {
+    metricsKnown_ = false;
+    metrics_ = selectMetrics(classLine, header);
+    metricsClass_.assign(classLine);
+    metricsHeader_ = &header;
+    metricsKnown_ = true;
+  }
+  return metrics_;
+}
+
 void rewriteTextItem(std::string& line, const ExchangeHeader& header,
                      const TextState& state, StepLabel& label,
                      TextWorkspace& workspace) {
   label.set(Step::kTextItemSearch);
   if (!line.starts_with("ch ") && !line.starts_with("cv ")) return;
-  stampDates(line, label, workspace);
+  const ItemScan found = scanItem(line);
+
+  label.set(Step::kBracketSearch);
+  if (found.brackets) {
+    label.set(Step::kGetDate);
+    stampDates(line, workspace);
+  }
 
   label.set(Step::kGlyphSearch);
-  if (!holdsGlyph(line)) return;
+  if (!found.glyph) return;
 
   label.set(Step::kMetrics);
-  TextMetrics metrics = selectMetrics(state.classLine, header);
+  const TextMetrics metrics = workspace.metricsFor(state.classLine, header);
 
   label.set(Step::kHeadX);
-  WordSlots words = splitWords(line, 6);
+  // Only words 1 and 3 are read: the words after them need not be split.
+  WordSlots words = splitWords(line, 4);
   double x0 = readReal(words[1]);
   double extent = readReal(words[3]);
   double head = x0 - (extent * state.alignment) / 2;
@@ -92,7 +132,7 @@ void rewriteTextItem(std::string& line, const ExchangeHeader& header,
   // Every selected button loses its marker; the toggle selects the clicked
   // one again. Removed before the layout, so markers take no room.
   label.set(Step::kMarkerRemoval);
-  replaceInPlace(line, kSelectedMarker, "", workspace.scratch);
+  if (found.marker) replaceInPlace(line, kSelectedMarker, "", workspace.scratch);
 
   label.set(Step::kLayoutStart);
   std::size_t s = textStart(line);

@@ -27,13 +27,24 @@ struct TextMetrics {
 
 // What a run keeps for rewriting text items, so that an item allocates
 // nothing once the buffers have grown.
-struct TextWorkspace {
-  explicit TextWorkspace(DateSource source) : today(std::move(source)) {
-    cells.reserve(1000);
-  }
+class TextWorkspace {
+ public:
+  explicit TextWorkspace(DateSource source) : today(std::move(source)) {}
+
+  // selectMetrics, remembered for the last class line and header; the
+  // header must not change while the workspace is in use.
+  const TextMetrics& metricsFor(std::string_view classLine,
+                                const ExchangeHeader& header);
+
   DateSource today;
   CellTable cells;
   std::string scratch;
+
+ private:
+  bool metricsKnown_ = false;
+  const ExchangeHeader* metricsHeader_ = nullptr;
+  std::string metricsClass_;
+  TextMetrics metrics_;
 };
 
 // Follows a size-class record ("cn", not followed by a double quote: the

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Runs each workload through formtext and through cp of the same file,
+alternating runs, and prints the median wall time of each, their ratio and
+formtext's peak memory (maximum resident set size of the child).
+
+Usage: run.py [--tool build/formtext] [--runs 7] [--scale 1] [--keep DIR]
+Not part of the test suite: machines are noisy, so only ratios from one
+run mean anything.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def timed(argv, cwd):
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    elapsed = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f"{argv[0]} failed with status {status}")
+    return elapsed, usage.ru_maxrss * 1024  # ru_maxrss is in KiB on Linux
+
+
+def measure(tool, source, runs):
+    work = tempfile.mkdtemp(prefix="formtext-bench-")
+    try:
+        shutil.copyfile(source, os.path.join(work, "jwc_temp.txt"))
+        tool_times, cp_times, peak = [], [], 0
+        for i in range(runs + 1):  # the first round warms the caches
+            t, rss = timed([tool], work)
+            c, _ = timed(["cp", "jwc_temp.txt", "r_temp.txt"], work)
+            if i > 0:
+                tool_times.append(t)
+                cp_times.append(c)
+                peak = max(peak, rss)
+        return statistics.median(tool_times), statistics.median(cp_times), peak
+    finally:
+        shutil.rmtree(work)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", default=os.path.join(ROOT, "build", "formtext"))
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--scale", type=float, default=1.0)
+    parser.add_argument("--keep", help="directory for the generated files")
+    args = parser.parse_args()
+    tool = os.path.abspath(args.tool)
+    data = args.keep or tempfile.mkdtemp(prefix="formtext-workloads-")
+    if not os.path.exists(os.path.join(data, "empty.txt")):
+        subprocess.run([sys.executable, os.path.join(HERE, "workloads.py"), data,
+                        "--scale", str(args.scale)], check=True)
+    workloads = [
+        ("host-sized (example)", os.path.join(ROOT, "examples", "jwc_temp.txt")),
+        ("mixed", os.path.join(data, "mixed.txt")),
+        ("all glyphs", os.path.join(data, "glyphs.txt")),
+        ("one long item 1 MB", os.path.join(data, "long-1.txt")),
+        ("one long item 4 MB", os.path.join(data, "long-4.txt")),
+        ("one long item 16 MB", os.path.join(data, "long-16.txt")),
+        ("10 million empty lines", os.path.join(data, "empty.txt")),
+    ]
+    print(f"| workload | size | formtext | cp | ratio | formtext ms/MB | peak memory |")
+    print(f"|---|---:|---:|---:|---:|---:|---:|")
+    for name, path in workloads:
+        size = os.path.getsize(path)
+        t, c, peak = measure(tool, path, args.runs)
+        print(f"| {name} | {size / 2**20:.2f} MiB | {t * 1000:.1f} ms | {c * 1000:.1f} ms "
+              f"| {t / c:.2f} | {t * 1000 / (size / 2**20):.2f} | {peak / 2**20:.1f} MiB |",
+              flush=True)
+    if not args.keep:
+        shutil.rmtree(data)
+
+
+if __name__ == "__main__":
+    main()
