@@ -2,51 +2,18 @@
 // FORMTEXT_TOOL, in a fresh directory on real files, and compares the bytes
 // of r_temp.txt. Cases are written in UTF-8 for reading and converted to
 // code page 932 before the tool sees them.
-#include <iconv.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-// UTF-8 text as code page 932 bytes.
-std::string sj(std::string_view utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string in(utf8), out(utf8.size() + 4, '\0');
-  char* inp = in.data();
-  char* outp = out.data();
-  size_t inleft = in.size(), outleft = out.size();
-  size_t rc = iconv(cd, &inp, &inleft, &outp, &outleft);
-  iconv_close(cd);
-  EXPECT_NE(rc, static_cast<size_t>(-1)) << utf8;
-  out.resize(out.size() - outleft);
-  return out;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using namespace formtext_test;
 
 std::string localDateText() {
   std::time_t now = std::time(nullptr);
@@ -85,27 +52,18 @@ class BlackBoxTest : public ::testing::Test {
     const char* tool = std::getenv("FORMTEXT_TOOL");
     ASSERT_NE(tool, nullptr) << "FORMTEXT_TOOL names the command to test";
     tool_ = tool;
-    std::string pattern = (fs::temp_directory_path() / "formtext-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(temp_.path().empty());
+    root_ = temp_.path();
     dir_ = root_ / "work";
     fs::create_directory(dir_);
-  }
-
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
   }
 
   void input(std::string_view bytes) { writeFile(dir_ / "jwc_temp.txt", bytes); }
 
   ToolRun run() {
-    std::string command = "cd '" + dir_.string() + "' && " + tool_ + " >'" +
-                          (root_ / "console").string() + "' 2>&1";
-    int raw = std::system(command.c_str());
+    int status = runIn(dir_, tool_, root_ / "console");
     ToolRun result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.status = status;
     result.console = readFile(root_ / "console");
     result.outputExists = fs::is_regular_file(dir_ / "r_temp.txt");
     if (result.outputExists) result.output = readFile(dir_ / "r_temp.txt");
@@ -136,6 +94,7 @@ class BlackBoxTest : public ::testing::Test {
     }
   }
 
+  TempDir temp_;
   std::string tool_;
   fs::path root_, dir_;
 };

@@ -9,34 +9,48 @@
 #include "exchange/input_lines.h"
 #include "exchange/step_label.h"
 #include "platform/platform.h"
-#include "text/text_item.h"
 
 namespace formtext {
 
 namespace {
 
-void passOne(std::string_view input, ExchangeHeader& header, StepLabel& label) {
+// Where a run stands, for the report of a failure.
+struct RunPosition {
+  int pass = 1;
+  std::size_t line = 0;
+};
+
+void passOne(std::string_view input, ExchangeHeader& header, StepLabel& label,
+             RunPosition& at) {
   InputLines lines(input);
-  for (std::string_view line; lines.next(line);)
+  for (std::string_view line; lines.next(line);) {
+    ++at.line;
     readHeaderRecord(line, header, label);
+  }
 }
 
 void passTwo(std::string_view input, const ExchangeHeader& header,
-             const DateSource& today, StepLabel& label, OutputSink& out) {
+             const DateSource& today, StepLabel& label, OutputSink& out,
+             RunPosition& at, RunObserver* observer) {
+  at = {2, 0};
   TextState state;
   TextWorkspace workspace(today);
   std::string copy;  // the stored line stays as read; steps change the copy
   InputLines lines(input);
   for (std::string_view line; lines.next(line);) {
+    ++at.line;
     copy.assign(line);
     applyStateRecord(copy, state, label);
     rewriteTextItem(copy, header, state, label, workspace);
-    out.writeLine(copy == "hq" ? std::string_view("hd") : std::string_view(copy));
+    std::string_view written = copy == "hq" ? std::string_view("hd") : copy;
+    out.writeLine(written);
+    if (observer) observer->lineDone(at.line, line, written, header, state, workspace);
   }
 }
 
-// The whole file, or nothing when it is missing or cannot be read.
-std::string readInput(const char* path) {
+}  // namespace
+
+std::string readExchangeFile(const char* path) {
   std::string bytes;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return bytes;
@@ -58,19 +72,19 @@ std::string readInput(const char* path) {
   return bytes;
 }
 
-}  // namespace
-
 void exchangeBytes(std::string_view input, const DateSource& today,
-                   OutputSink& out) {
+                   OutputSink& out, RunObserver* observer) {
   StepLabel label;
+  RunPosition at;
   try {
     ExchangeHeader header;
-    passOne(input, header, label);
-    passTwo(input, header, today, label, out);
+    passOne(input, header, label, at);
+    passTwo(input, header, today, label, out, at, observer);
   } catch (...) {
     // The one failure path: conversion failures and exhausted memory alike.
     // Rendering the label allocates nothing.
     label.render([&out](std::string_view piece) { out.write(piece); });
+    if (observer) observer->failed(at.pass, at.line, label);
   }
   out.flush();
 }
@@ -79,7 +93,7 @@ int runExchange() {
   std::FILE* output = openShared(kOutputFileName, "wb");
   if (output == nullptr) return 0;
   try {
-    std::string input = readInput(kInputFileName);
+    std::string input = readExchangeFile(kInputFileName);
     FileSink sink(output);
     exchangeBytes(input, localClock(), sink);
   } catch (...) {

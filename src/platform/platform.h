@@ -4,6 +4,8 @@
 #define FORMTEXT_PLATFORM_PLATFORM_H_
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace formtext {
 
@@ -21,6 +23,15 @@ bool localDate(CivilDate& date);
 // host may keep reading and writing it. mode is "rb" or "wb"; null on
 // failure.
 std::FILE* openShared(const char* path, const char* mode);
+
+// One code page 932 character (one or two bytes) appended to out as UTF-8,
+// for showing text on a terminal; false, with out unchanged, when the bytes
+// are no character of the code page. The tool itself never converts text.
+bool appendCp932AsUtf8(std::string_view character, std::string& out);
+
+// Makes the console show UTF-8 output (Windows consoles default to the
+// system code page); nothing elsewhere.
+void useUtf8Console();
 
 }  // namespace formtext
 

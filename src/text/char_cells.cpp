@@ -69,12 +69,19 @@ bool isGlyphLead(const CharCell& cell) {
 
 }  // namespace
 
-void toggleAtClick(CellTable& cells, double clickX, StepLabel& label) {
+bool isGlyphCell(const CharCell& cell) {
+  if (!isGlyphLead(cell)) return false;
+  std::string_view bytes = cell.cellBytes();
+  return bytes == kRadioOff || bytes == kRadioDot || bytes == kRadioLarge ||
+         bytes == kBoxOff || bytes == kBoxOn;
+}
+
+Toggle toggleAtClick(CellTable& cells, double clickX, StepLabel& label) {
   label.set(Step::kScanFromEnd);
-  for (CharCell* cell = cells.end(); cell != cells.begin();) {
-    --cell;
-    if (!isGlyphLead(*cell)) continue;
-    std::string_view bytes = cell->cellBytes();
+  for (std::size_t i = cells.size(); i-- > 0;) {
+    CharCell& cell = cells[i];
+    if (!isGlyphLead(cell)) continue;
+    std::string_view bytes = cell.cellBytes();
     std::string_view flipped;
     if (bytes == kRadioOff || bytes == kRadioDot || bytes == kRadioLarge) {
       flipped = kRadioSelected;
@@ -88,11 +95,13 @@ void toggleAtClick(CellTable& cells, double clickX, StepLabel& label) {
     label.set(Step::kCompareClick);
     // Strictly greater: a click on a glyph's left edge misses it, and a
     // not-a-number click compares false everywhere.
-    if (clickX > cell->leftX) {
-      cell->setCellBytes(flipped);
-      return;
+    if (clickX > cell.leftX) {
+      Toggle toggle{i, cell};
+      cell.setCellBytes(flipped);
+      return toggle;
     }
   }
+  return {};
 }
 
 void joinCells(const CellTable& cells, std::string& out, StepLabel& label) {

@@ -71,10 +71,21 @@ class CellTable {
 void layoutCells(std::string_view line, std::size_t s, double w, double d,
                  double head, CellTable& cells, StepLabel& label);
 
+inline constexpr std::size_t kNoHit = static_cast<std::size_t>(-1);
+
+// Which cell the click flipped, and how it was before.
+struct Toggle {
+  std::size_t index = kNoHit;  // kNoHit: nothing was hit
+  CharCell before{};
+};
+
 // Flips the last glyph whose leftX lies strictly left of clickX: a radio
 // glyph (○, ◯, ●) becomes ○^o●, □ becomes ■ and ■ becomes □. Changes at most
 // one cell; a not-a-number click hits nothing.
-void toggleAtClick(CellTable& cells, double clickX, StepLabel& label);
+Toggle toggleAtClick(CellTable& cells, double clickX, StepLabel& label);
+
+// True for the cells that the toggle can flip: ○, ◯, ●, □ and ■.
+bool isGlyphCell(const CharCell& cell);
 
 // Appends the cells' bytes, in order, to out.
 void joinCells(const CellTable& cells, std::string& out, StepLabel& label);

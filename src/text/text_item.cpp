@@ -107,7 +107,10 @@ void rewriteTextItem(std::string& line, const ExchangeHeader& header,
                      const TextState& state, StepLabel& label,
                      TextWorkspace& workspace) {
   label.set(Step::kTextItemSearch);
-  if (!line.starts_with("ch ") && !line.starts_with("cv ")) return;
+  ItemTrace& trace = workspace.trace;
+  trace.textItem = line.starts_with("ch ") || line.starts_with("cv ");
+  trace.form = false;
+  if (!trace.textItem) return;
   const ItemScan found = scanItem(line);
 
   label.set(Step::kBracketSearch);
@@ -138,7 +141,12 @@ void rewriteTextItem(std::string& line, const ExchangeHeader& header,
   std::size_t s = textStart(line);
   layoutCells(line, s, metrics.charWidth, metrics.charSpacing, head,
               workspace.cells, label);
-  toggleAtClick(workspace.cells, header.clickX, label);
+  const Toggle toggle = toggleAtClick(workspace.cells, header.clickX, label);
+  trace.form = true;
+  trace.metrics = metrics;
+  trace.headX = head;
+  trace.textStart = s;
+  trace.toggle = toggle;
   line.resize(s);
   joinCells(workspace.cells, line, label);
 }

@@ -25,6 +25,17 @@ struct TextMetrics {
   double charSpacing = 0;  // the gap after every character
 };
 
+// What the rewrite of the last line found, for tools that explain a run;
+// the cells of a form stay in the workspace's cell table until the next.
+struct ItemTrace {
+  bool textItem = false;  // the line began "ch " or "cv "
+  bool form = false;      // it held a glyph, so it was laid out
+  TextMetrics metrics;
+  double headX = 0;
+  std::size_t textStart = 0;
+  Toggle toggle;  // the cell the click flipped, if any
+};
+
 // What a run keeps for rewriting text items, so that an item allocates
 // nothing once the buffers have grown.
 class TextWorkspace {
@@ -39,6 +50,7 @@ class TextWorkspace {
   DateSource today;
   CellTable cells;
   std::string scratch;
+  ItemTrace trace;
 
  private:
   bool metricsKnown_ = false;

@@ -1,0 +1,78 @@
+// Helpers of the black-box tests: code page 932 from readable UTF-8, files
+// read and written as bytes, and running a command in a directory.
+#ifndef FORMTEXT_TESTS_TEST_FILES_H_
+#define FORMTEXT_TESTS_TEST_FILES_H_
+
+#include <iconv.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace formtext_test {
+
+namespace fs = std::filesystem;
+
+// UTF-8 text as code page 932 bytes.
+inline std::string sj(std::string_view utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string in(utf8), out(utf8.size() + 4, '\0');
+  char* inp = in.data();
+  char* outp = out.data();
+  size_t inleft = in.size(), outleft = out.size();
+  size_t rc = iconv(cd, &inp, &inleft, &outp, &outleft);
+  iconv_close(cd);
+  EXPECT_NE(rc, static_cast<size_t>(-1)) << utf8;
+  out.resize(out.size() - outleft);
+  return out;
+}
+
+inline std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void writeFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A fresh directory under the system's temporary one, removed at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "formtext-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs command in dir with stdout and stderr into console; gives the exit
+// status (-1 when it did not exit).
+inline int runIn(const fs::path& dir, const std::string& command,
+                 const fs::path& console) {
+  std::string line = "cd '" + dir.string() + "' && " + command + " >'" +
+                     console.string() + "' 2>&1";
+  int raw = std::system(line.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace formtext_test
+
+#endif  // FORMTEXT_TESTS_TEST_FILES_H_
