@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs each workload through formtext and through cp of the same file,
 alternating runs, and prints the median wall time of each, their ratio and
-formtext's peak memory (maximum resident set size of the child).
+formtext's peak memory (maximum resident set size, by GNU time).
 
 Usage: run.py [--tool build/formtext] [--runs 7] [--scale 1] [--keep DIR]
 Not part of the test suite: machines are noisy, so only ratios from one
@@ -22,27 +22,35 @@ ROOT = os.path.dirname(HERE)
 
 def timed(argv, cwd):
     start = time.perf_counter()
-    proc = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
+    status = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL).returncode
     elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit(f"{argv[0]} failed with status {status}")
-    return elapsed, usage.ru_maxrss * 1024  # ru_maxrss is in KiB on Linux
+    return elapsed
+
+
+def peak_memory(argv, cwd):
+    """Maximum resident set size in bytes, read by GNU time, whose own fork
+    is small (a fork of this Python process would count its memory too)."""
+    out = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, cwd=cwd,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         text=True, check=True).stderr
+    return int(out.strip().splitlines()[-1]) * 1024
 
 
 def measure(tool, source, runs):
     work = tempfile.mkdtemp(prefix="formtext-bench-")
     try:
         shutil.copyfile(source, os.path.join(work, "jwc_temp.txt"))
-        tool_times, cp_times, peak = [], [], 0
+        tool_times, cp_times = [], []
         for i in range(runs + 1):  # the first round warms the caches
-            t, rss = timed([tool], work)
-            c, _ = timed(["cp", "jwc_temp.txt", "r_temp.txt"], work)
+            t = timed([tool], work)
+            c = timed(["cp", "jwc_temp.txt", "r_temp.txt"], work)
             if i > 0:
                 tool_times.append(t)
                 cp_times.append(c)
-                peak = max(peak, rss)
+        peak = peak_memory([tool], work)
         return statistics.median(tool_times), statistics.median(cp_times), peak
     finally:
         shutil.rmtree(work)
