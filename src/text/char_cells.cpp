@@ -17,6 +17,7 @@ void CharCell::setCellBytes(std::string_view text) {
 
 CharCell* CellTable::refill(std::size_t n) {
   size_ = 0;
+  bytes_ = 0;
   if (n > capacity_) {
     cells_.reset();  // the old cells are not needed: give their room back first
     cells_ = std::make_unique_for_overwrite<CharCell[]>(n);
@@ -57,7 +58,7 @@ void layoutCells(std::string_view line, std::size_t s, double w, double d,
       p += 1;
     }
   }
-  cells.setSize(m);
+  cells.setSize(m, n > s ? n - s : 0);
 }
 
 namespace {
@@ -97,7 +98,7 @@ Toggle toggleAtClick(CellTable& cells, double clickX, StepLabel& label) {
     // not-a-number click compares false everywhere.
     if (clickX > cell.leftX) {
       Toggle toggle{i, cell};
-      cell.setCellBytes(flipped);
+      cells.setCellBytes(i, flipped);
       return toggle;
     }
   }
@@ -106,8 +107,7 @@ Toggle toggleAtClick(CellTable& cells, double clickX, StepLabel& label) {
 
 void joinCells(const CellTable& cells, std::string& out, StepLabel& label) {
   label.set(Step::kJoinCells);
-  std::size_t total = 0;
-  for (const CharCell& cell : cells) total += cell.size;
+  const std::size_t total = cells.byteSize();
   const std::size_t at = out.size();
   // One byte of slack, so that every cell of up to two bytes is copied as
   // two: no branch on the character's width.

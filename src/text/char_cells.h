@@ -56,12 +56,24 @@ class CellTable {
   // Empties the table and makes room for n cells, reusing the room it has
   // when that is enough; gives the first cell to fill.
   CharCell* refill(std::size_t n);
-  // The number of cells filled since refill, at most its n.
-  void setSize(std::size_t n) { size_ = n; }
+  // The number of cells filled since refill (at most its n) and the bytes
+  // they hold together.
+  void setSize(std::size_t n, std::size_t bytes) {
+    size_ = n;
+    bytes_ = bytes;
+  }
+  // Gives cell i new bytes, keeping the byte count.
+  void setCellBytes(std::size_t i, std::string_view text) {
+    bytes_ = bytes_ - cells_[i].size + text.size();
+    cells_[i].setCellBytes(text);
+  }
+  // The bytes of all cells together: the length of their join.
+  std::size_t byteSize() const { return bytes_; }
 
  private:
   std::unique_ptr<CharCell[]> cells_;
   std::size_t size_ = 0;
+  std::size_t bytes_ = 0;
   std::size_t capacity_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "text/text_bytes.h"
 
-#include <cassert>
+#include <algorithm>
 
 #include "text/numbers.h"
 
@@ -41,7 +41,7 @@ std::string replaceAll(std::string_view text, std::string_view from,
 }
 
 WordSlots splitWords(std::string_view text, std::size_t n) {
-  assert(n <= WordSlots::kMaxWords);
+  n = std::min(n, WordSlots::kMaxWords);
   WordSlots words;
   const char* p = text.data();
   const char* const end = p + text.size();

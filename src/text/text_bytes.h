@@ -87,7 +87,7 @@ std::string replaceAll(std::string_view text, std::string_view from,
 // slots past the words read stay empty.
 class WordSlots {
  public:
-  static constexpr std::size_t kMaxWords = 8;
+  static constexpr std::size_t kMaxWords = 6;
   std::string_view operator[](std::size_t i) const { return slots_[i]; }
   std::size_t size() const { return size_; }
 
