@@ -24,9 +24,9 @@ double tableEntry(const std::vector<std::string>& table, std::int32_t k) {
   return readReal(table[static_cast<std::size_t>(k)]);
 }
 
-// What a text item holds at character boundaries. Stamping
-// dates inserts only ASCII inside "[]", so it neither makes nor breaks a
-// glyph or a marker: the walk before stamping answers for after it too.
+// What a text item holds at character boundaries. Stamping dates inserts
+// only ASCII inside "[]", so it neither makes nor breaks a glyph or a
+// marker: a look before stamping answers for after it too.
 struct ItemScan {
   bool brackets = false;  // "[]"
   bool glyph = false;     // ○, ◯, □ or ■; "●" alone does not make a form
