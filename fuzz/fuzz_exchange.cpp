@@ -3,9 +3,10 @@
 //
 // On success: one output line per input line, each ending in CR LF; every
 // line that is not a text item comes out unchanged ("hq" answered with
-// "hd"); a text item keeps its bytes but for dates, markers and the one
-// flipped glyph. On failure: fewer complete lines than the input has, of
-// the same kind, then exactly one known label and nothing after it.
+// "hd"); a text item gets its dates, a form loses its markers, and at most
+// one glyph of its text is flipped. On failure: fewer complete lines than
+// the input has, of the same kind, then exactly one known label and nothing
+// after it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,27 +49,38 @@ std::vector<std::string_view> linesOf(std::string_view in) {
   return lines;
 }
 
-// A text item with what the rewrite may change folded away: dates back to
-// [], markers removed, every radio glyph one symbol, every box another.
-std::string folded(std::string_view line) {
-  // Removing markers can join the bytes around one into a new marker, which
-  // the rewrite rightly leaves: fold them all on both sides, then dates.
-  std::string text(line);
-  for (std::string next; (next = replaceAll(text, kSelectedMarker, "")) != text;)
-    text = next;
-  text = replaceAll(text, "[2026-12-24]", "[]");
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); i += charLengthAt(text, i)) {
-    std::string_view c = std::string_view(text).substr(i, charLengthAt(text, i));
-    if (c == kRadioOff || c == kRadioLarge || c == kRadioDot) {
-      out += 'R';
-    } else if (c == kBoxOff || c == kBoxOn) {
-      out += 'B';
-    } else {
-      out += c;
+// The text item as the rewrite must write it, but for the one glyph the
+// click may flip: dates stamped, and, when the item is a form, markers
+// removed in one pass (removing one can join its neighbours into a new
+// marker, which stays).
+std::string expectedBase(std::string_view line, bool& form) {
+  std::string text = replaceAll(line, "[]", "[2026-12-24]");
+  form = containsAtBoundary(text, kRadioOff) || containsAtBoundary(text, kRadioLarge) ||
+         containsAtBoundary(text, kBoxOff) || containsAtBoundary(text, kBoxOn);
+  if (form) text = replaceAll(text, kSelectedMarker, "");
+  return text;
+}
+
+// True when written is base with at most one glyph of its text flipped; the
+// text's characters are counted from after the first double quote.
+bool isBaseWithOneFlip(std::string_view base, std::string_view written) {
+  if (written == base) return true;
+  const std::size_t quote = base.find('"');
+  const std::size_t s = quote == std::string_view::npos ? 0 : quote + 1;
+  for (std::size_t j = s; j + 1 < base.size(); j = nextBoundary(base, j)) {
+    std::string_view c = base.substr(j, 2);
+    std::string_view flipped;
+    if (c == kRadioOff || c == kRadioLarge || c == kRadioDot) flipped = kRadioSelected;
+    if (c == kBoxOff) flipped = kBoxOn;
+    if (c == kBoxOn) flipped = kBoxOff;
+    if (!flipped.empty() && written.size() == base.size() - 2 + flipped.size() &&
+        written.substr(0, j) == base.substr(0, j) &&
+        written.substr(j, flipped.size()) == flipped &&
+        written.substr(j + flipped.size()) == base.substr(j + 2)) {
+      return true;
     }
   }
-  return out;
+  return false;
 }
 
 bool isTextItem(std::string_view line) {
@@ -107,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(end > 0 && rest[end - 1] == '\r');
     std::string_view written = rest.substr(0, end - 1);
     if (isTextItem(line)) {
-      check(folded(written) == folded(line));
+      bool form = false;
+      const std::string base = expectedBase(line, form);
+      check(form ? isBaseWithOneFlip(base, written) : written == base);
     } else {
       check(written == (line == "hq" ? std::string_view("hd") : line));
     }
