@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "exchange/header_records.h"
 #include "exchange/step_label.h"
