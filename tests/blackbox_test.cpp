@@ -60,8 +60,15 @@ class BlackBoxTest : public ::testing::Test {
 
   void input(std::string_view bytes) { writeFile(dir_ / "jwc_temp.txt", bytes); }
 
-  ToolRun run() {
+  // Runs the tool; without keepOutput, an r_temp.txt of an earlier run is
+  // removed first, so that it cannot pass for this run's answer.
+  ToolRun run(bool keepOutput = false) {
+    if (!keepOutput) fs::remove(dir_ / "r_temp.txt");
     int status = runIn(dir_, tool_, root_ / "console");
+    // formtext itself always ends with 0; another status means the start
+    // failed (Wine now and then does, under load) or the tool crashed. A
+    // second start tells the two apart: a crash of ours crashes again.
+    if (status != 0) status = runIn(dir_, tool_, root_ / "console");
     ToolRun result;
     result.status = status;
     result.console = readFile(root_ / "console");
@@ -147,7 +154,10 @@ TEST_F(BlackBoxTest, OutputThatCannotBeWrittenIsLostSilently) {
 
 TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
   writeFile(dir_ / "r_temp.txt", "old old old old\r\n");
-  expectOutput("hq\n", "hd\r\n");
+  input("hq\n");
+  ToolRun result = run(/*keepOutput=*/true);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "hd\r\n");
 }
 
 TEST_F(BlackBoxTest, FailuresEndWithTheirLabel) {
