@@ -147,9 +147,10 @@ TEST_F(BlackBoxTest, InputThatIsADirectoryGivesAnEmptyOutput) {
 TEST_F(BlackBoxTest, OutputThatCannotBeWrittenIsLostSilently) {
   input("hq\n");
   fs::create_directory(dir_ / "r_temp.txt");
-  ToolRun result = run();
+  ToolRun result = run(/*keepOutput=*/true);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.console, "");
+  EXPECT_TRUE(fs::is_directory(dir_ / "r_temp.txt"));
 }
 
 TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
