@@ -26,7 +26,11 @@ class ExplainTest : public ::testing::Test {
     EXPECT_EQ(runIn(temp_.path(), command, temp_.path() / "console"), 0);
     EXPECT_FALSE(fs::exists(temp_.path() / "r_temp.txt"));
     if (svg) *svg = readFile(temp_.path() / "picture.svg");
-    return readFile(temp_.path() / "console");
+    // A Windows console program ends its lines with CR LF.
+    std::string text = readFile(temp_.path() / "console");
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+      text.erase(at, 1);
+    return text;
   }
 
   TempDir temp_;
