@@ -11,10 +11,13 @@
 
 namespace formtext {
 
+// The click x of a run without a click record: left of any glyph the host
+// draws.
+inline constexpr double kNoClickX = -100000;
+
 struct ExchangeHeader {
-  // Click x in drawing units; the default stands for "no click record", and
-  // lies left of any glyph the host draws.
-  double clickX = -100000;
+  // Click x in drawing units.
+  double clickX = kNoClickX;
   // Fields of the width and spacing records as text, key word at index 0,
   // so that size class k reads entry k. Read as numbers only when used.
   std::vector<std::string> widthTable;

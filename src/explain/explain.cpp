@@ -156,7 +156,7 @@ std::string missReason(const Explanation& run, const ExplainedItem& item) {
   if (std::isnan(click)) return "the click x is not a number";
   const ExplainedItem::Cell* glyph = firstGlyph(item);
   if (glyph == nullptr) return "the text holds no glyph (the one in the line stands before the text)";
-  if (click == -100000) return "no click record (the click x is the default -100000)";
+  if (click == kNoClickX) return "no click record (the click x is the default -100000)";
   bool anyNumber = false;
   for (const auto& cell : item.cells) anyNumber |= cell.glyph && !std::isnan(cell.leftX);
   if (!anyNumber) return "the glyphs' left x are not numbers";
@@ -167,7 +167,7 @@ std::string missReason(const Explanation& run, const ExplainedItem& item) {
 
 std::string explanationText(const Explanation& run) {
   std::string out;
-  out += run.clickX == -100000 ? std::string("click x: none (no click record)\n")
+  out += run.clickX == kNoClickX ? std::string("click x: none (no click record)\n")
                                : "click x: " + formatNumber(run.clickX) + "\n";
   auto table = [&out](const char* name, const std::vector<std::string>& fields) {
     out += name;

@@ -35,7 +35,7 @@ struct ExplainedItem {
 
 // Everything the explanation shows.
 struct Explanation {
-  double clickX = -100000;
+  double clickX = kNoClickX;
   std::vector<std::string> widthTable, spacingTable;
   std::vector<ExplainedItem> items;
   bool failed = false;

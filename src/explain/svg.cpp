@@ -70,7 +70,7 @@ std::string explanationSvg(const Explanation& run) {
       range.take(item.cells[i].leftX + cellWidth(item, item.cells[i]));
     }
   }
-  const bool showClick = std::isfinite(run.clickX) && run.clickX != -100000;
+  const bool showClick = std::isfinite(run.clickX) && run.clickX != kNoClickX;
   if (showClick) range.take(run.clickX);
   if (range.empty()) range = {0, 1};
   if (range.high == range.low) range.high = range.low + 1;

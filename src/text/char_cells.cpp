@@ -63,36 +63,28 @@ void layoutCells(std::string_view line, std::size_t s, double w, double d,
 
 namespace {
 
-// Glyphs are all two-byte characters led by 0x81.
-bool isGlyphLead(const CharCell& cell) {
-  return cell.size == 2 && cell.bytes[0] == '\x81';
+// What the toggle writes for a glyph cell; empty for any other cell.
+// Glyphs are all two-byte characters led by 0x81, which is checked first.
+std::string_view flippedGlyph(const CharCell& cell) {
+  if (cell.size != 2 || cell.bytes[0] != '\x81') return {};
+  std::string_view bytes = cell.cellBytes();
+  if (bytes == kRadioOff || bytes == kRadioDot || bytes == kRadioLarge)
+    return kRadioSelected;
+  if (bytes == kBoxOff) return kBoxOn;
+  if (bytes == kBoxOn) return kBoxOff;
+  return {};
 }
 
 }  // namespace
 
-bool isGlyphCell(const CharCell& cell) {
-  if (!isGlyphLead(cell)) return false;
-  std::string_view bytes = cell.cellBytes();
-  return bytes == kRadioOff || bytes == kRadioDot || bytes == kRadioLarge ||
-         bytes == kBoxOff || bytes == kBoxOn;
-}
+bool isGlyphCell(const CharCell& cell) { return !flippedGlyph(cell).empty(); }
 
 Toggle toggleAtClick(CellTable& cells, double clickX, StepLabel& label) {
   label.set(Step::kScanFromEnd);
   for (std::size_t i = cells.size(); i-- > 0;) {
     CharCell& cell = cells[i];
-    if (!isGlyphLead(cell)) continue;
-    std::string_view bytes = cell.cellBytes();
-    std::string_view flipped;
-    if (bytes == kRadioOff || bytes == kRadioDot || bytes == kRadioLarge) {
-      flipped = kRadioSelected;
-    } else if (bytes == kBoxOff) {
-      flipped = kBoxOn;
-    } else if (bytes == kBoxOn) {
-      flipped = kBoxOff;
-    } else {
-      continue;
-    }
+    const std::string_view flipped = flippedGlyph(cell);
+    if (flipped.empty()) continue;
     label.set(Step::kCompareClick);
     // Strictly greater: a click on a glyph's left edge misses it, and a
     // not-a-number click compares false everywhere.
