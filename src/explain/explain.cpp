@@ -194,8 +194,9 @@ std::string explanationText(const Explanation& run) {
 
 std::string toUtf8(std::string_view text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size(); i += charLengthAt(text, i)) {
+  for (std::size_t i = 0; i < text.size();) {
     std::string_view c = text.substr(i, charLengthAt(text, i));
+    i += c.size();
     const unsigned char b = static_cast<unsigned char>(c[0]);
     if (c.size() == 1 && b < 0x80 && b >= 0x20 && b != 0x7F) {
       out += c[0];  // plain ASCII, the common case

@@ -19,11 +19,12 @@ std::size_t findAtBoundary(std::string_view text, std::string_view needle,
 
 std::size_t replaceAllInto(std::string_view text, std::string_view from,
                            std::string_view to, std::string& out) {
+  std::size_t at = findAtBoundary(text, from);
+  if (at == std::string_view::npos) return 0;
   out.clear();
   std::size_t count = 0;
   std::size_t copied = 0;  // text before this is in out
-  for (std::size_t at = findAtBoundary(text, from); at != std::string_view::npos;
-       at = findAtBoundary(text, from, copied)) {
+  for (; at != std::string_view::npos; at = findAtBoundary(text, from, copied)) {
     out.append(text.substr(copied, at - copied));
     out.append(to);
     copied = at + from.size();
@@ -36,7 +37,7 @@ std::size_t replaceAllInto(std::string_view text, std::string_view from,
 std::string replaceAll(std::string_view text, std::string_view from,
                        std::string_view to) {
   std::string out;
-  replaceAllInto(text, from, to, out);
+  if (replaceAllInto(text, from, to, out) == 0) out = text;
   return out;
 }
 

@@ -73,9 +73,10 @@ inline bool containsAtBoundary(std::string_view text, std::string_view needle) {
 }
 
 // Writes text to out with every boundary occurrence of from (not empty, and
-// whole characters) replaced by to, left to right; inserted text is not searched again and
-// occurrences do not overlap. Returns the number replaced. out is
-// overwritten and must not alias text.
+// whole characters) replaced by to, left to right; inserted text is not
+// searched again and occurrences do not overlap. Returns the number
+// replaced. When there is none, out is left as it was and nothing is
+// copied; otherwise out is overwritten. out must not alias text.
 std::size_t replaceAllInto(std::string_view text, std::string_view from,
                            std::string_view to, std::string& out);
 

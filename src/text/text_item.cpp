@@ -24,20 +24,13 @@ double tableEntry(const std::vector<std::string>& table, std::int32_t k) {
   return readReal(table[static_cast<std::size_t>(k)]);
 }
 
-// What a text item holds at character boundaries. Stamping dates inserts
-// only ASCII inside "[]", so it neither makes nor breaks a glyph or a
-// marker: a look before stamping answers for after it too.
-struct ItemScan {
-  bool brackets = false;  // "[]"
-  bool glyph = false;     // ○, ◯, □ or ■; "●" alone does not make a form
-  bool marker = false;    // "^o●"
-};
-
 bool isGlyphSecondByte(char c) {
   return c == kRadioOff[1] || c == kRadioLarge[1] || c == kBoxOff[1] ||
          c == kBoxOn[1];
 }
 
+// True when the line holds ○, ◯, □ or ■ at a character boundary; "●" on its
+// own does not make an item a form.
 bool holdsGlyph(std::string_view line) {
   BoundaryCursor cursor(line, 0);
   for (std::size_t at = line.find('\x81'); at != std::string_view::npos;
@@ -49,14 +42,7 @@ bool holdsGlyph(std::string_view line) {
   return false;
 }
 
-ItemScan scanItem(std::string_view line) {
-  ItemScan found;
-  found.brackets = containsAtBoundary(line, "[]");
-  found.glyph = holdsGlyph(line);
-  found.marker = containsAtBoundary(line, kSelectedMarker);
-  return found;
-}
-
+// A line without an occurrence is not copied at all.
 void replaceInPlace(std::string& line, std::string_view from,
                     std::string_view to, std::string& scratch) {
   if (replaceAllInto(line, from, to, scratch) != 0) line.swap(scratch);
@@ -111,16 +97,15 @@ void rewriteTextItem(std::string& line, const ExchangeHeader& header,
   trace.textItem = line.starts_with("ch ") || line.starts_with("cv ");
   trace.form = false;
   if (!trace.textItem) return;
-  const ItemScan found = scanItem(line);
 
   label.set(Step::kBracketSearch);
-  if (found.brackets) {
+  if (containsAtBoundary(line, "[]")) {
     label.set(Step::kGetDate);
     stampDates(line, workspace);
   }
 
   label.set(Step::kGlyphSearch);
-  if (!found.glyph) return;
+  if (!holdsGlyph(line)) return;
 
   label.set(Step::kMetrics);
   const TextMetrics metrics = workspace.metricsFor(state.classLine, header);
@@ -135,7 +120,7 @@ void rewriteTextItem(std::string& line, const ExchangeHeader& header,
   // Every selected button loses its marker; the toggle selects the clicked
   // one again. Removed before the layout, so markers take no room.
   label.set(Step::kMarkerRemoval);
-  if (found.marker) replaceInPlace(line, kSelectedMarker, "", workspace.scratch);
+  replaceInPlace(line, kSelectedMarker, "", workspace.scratch);
 
   label.set(Step::kLayoutStart);
   std::size_t s = textStart(line);
@@ -145,7 +130,6 @@ void rewriteTextItem(std::string& line, const ExchangeHeader& header,
   trace.form = true;
   trace.metrics = metrics;
   trace.headX = head;
-  trace.textStart = s;
   trace.toggle = toggle;
   line.resize(s);
   joinCells(workspace.cells, line, label);

@@ -33,7 +33,6 @@ struct ItemTrace {
   bool form = false;      // it held a glyph, so it was laid out
   TextMetrics metrics;
   double headX = 0;
-  std::size_t textStart = 0;
   Toggle toggle;  // the cell the click flipped, if any
 };
 
