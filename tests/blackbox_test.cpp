@@ -49,9 +49,8 @@ struct ToolRun {
 class BlackBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tool = std::getenv("FORMTEXT_TOOL");
-    ASSERT_NE(tool, nullptr) << "FORMTEXT_TOOL names the command to test";
-    tool_ = tool;
+    ASSERT_TRUE(commandFromEnv("FORMTEXT_TOOL", tool_))
+        << "FORMTEXT_TOOL names the command to test";
     ASSERT_FALSE(temp_.path().empty());
     root_ = temp_.path();
     dir_ = root_ / "work";

@@ -14,9 +14,8 @@ using namespace formtext_test;
 class ExplainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tool = std::getenv("FORMTEXT_EXPLAIN");
-    ASSERT_NE(tool, nullptr) << "FORMTEXT_EXPLAIN names the command to test";
-    tool_ = tool;
+    ASSERT_TRUE(commandFromEnv("FORMTEXT_EXPLAIN", tool_))
+        << "FORMTEXT_EXPLAIN names the command to test";
   }
 
   // The explanation of input (code page 932), and the SVG when asked.

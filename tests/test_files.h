@@ -63,6 +63,15 @@ class TempDir {
   fs::path path_;
 };
 
+// The command named by the environment variable, or false when it is not
+// set: CTest sets it to the program under test.
+inline bool commandFromEnv(const char* variable, std::string& command) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr) return false;
+  command = value;
+  return true;
+}
+
 // Runs command in dir with stdout and stderr into console; gives the exit
 // status (-1 when it did not exit).
 inline int runIn(const fs::path& dir, const std::string& command,
