@@ -1,14 +1,15 @@
 // Micro-benchmarks of the hot paths, so that a regression shows where it
-// lives: the cell layout, toggle and join of one long text item, the
-// boundary-aware search and replace, number reading and a whole run.
+// lives: the walk of one long form item, the block scan, the line
+// splitter, number reading and a whole run.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "exchange/exchange_run.h"
-#include "text/char_cells.h"
+#include "exchange/line_reader.h"
+#include "text/char_scan.h"
+#include "text/form_walk.h"
 #include "text/numbers.h"
-#include "text/text_bytes.h"
 
 namespace formtext {
 namespace {
@@ -23,47 +24,55 @@ std::string mixedText(std::size_t bytes) {
   return text;
 }
 
-void BM_LayoutToggleJoin(benchmark::State& state) {
+// The walk of one long form item to its end (negative spacing: no early
+// stop) and the writing of its spans.
+void BM_FormWalk(benchmark::State& state) {
   const std::string text = mixedText(static_cast<std::size_t>(state.range(0)) << 20);
-  CellTable cells;
-  StepLabel label;
-  std::string out;
+  FormLayout layout;
+  layout.metrics = {2, -0.5};
+  std::size_t written = 0;
   for (auto _ : state) {
-    layoutCells(text, 0, 2, 0.5, 0, cells, label);
-    toggleAtClick(cells, 1e12, label);
-    out.clear();
-    joinCells(cells, out, label);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["cell_bytes"] = sizeof(CharCell);
-}
-BENCHMARK(BM_LayoutToggleJoin)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
-
-void BM_FindAtBoundary(benchmark::State& state) {
-  const std::string text = mixedText(1 << 20);
-  for (auto _ : state) benchmark::DoNotOptimize(findAtBoundary(text, "[]"));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_FindAtBoundary);
-
-void BM_ReplaceMarkers(benchmark::State& state) {
-  const std::string text = mixedText(1 << 20);
-  std::string out;
-  for (auto _ : state) {
-    replaceAllInto(text, kSelectedMarker, "", out);
-    benchmark::DoNotOptimize(out.data());
+    const ClickHit hit = findClickedGlyph(text, layout, 1e12);
+    writeRewritten(text, "2026-12-24", true, hit,
+                   [&written](std::string_view piece) { written += piece.size(); });
+    benchmark::DoNotOptimize(written);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ReplaceMarkers);
+BENCHMARK(BM_FormWalk)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
+void BM_MarkScan(benchmark::State& state) {
+  const std::string text = mixedText(1 << 20);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(findMark(text, 0, [](const BlockMarks&) { return 0u; }));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_MarkScan);
+
+void BM_LineSplitter(benchmark::State& state) {
+  std::string input;
+  while (input.size() < (4u << 20)) input += "lg 120.5 33.25 180.75 33.25 1 1\n\n\r\n";
+  for (auto _ : state) {
+    MemorySource source(input);
+    LineReader lines(source, input.size(), 1 << 20);
+    std::size_t n = 0;
+    for (std::string_view line; lines.next(line);) n += line.size();
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+BENCHMARK(BM_LineSplitter);
+
+// Plain decimals take the fast path; the others the full reader.
 void BM_ReadReal(benchmark::State& state) {
-  const char* texts[] = {"12.5", "0.75", "-3.25e2", "17.5mm", "0x1.8p1"};
+  const char* plain[] = {"12.5", "0.75", "-3.25", "17.5mm", "181.07"};
+  const char* other[] = {"-3.25e2", "0x1.8p1", "1234567890.12345678", "nan", "1e-5"};
+  const char* const* texts = state.range(0) ? plain : other;
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(readReal(texts[i++ % 5]));
 }
-BENCHMARK(BM_ReadReal);
+BENCHMARK(BM_ReadReal)->Arg(1)->Arg(0);
 
 void BM_ExchangeMixed(benchmark::State& state) {
   std::string input = "hp1ch 17.5 41 0\nhcw 2 3 4\nhcd 0.5 0.75 1\n";

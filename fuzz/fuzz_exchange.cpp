@@ -16,8 +16,6 @@
 
 #include "exchange/exchange_run.h"
 #include "exchange/step_label.h"
-#include "text/char_cells.h"
-#include "text/text_bytes.h"
 
 namespace {
 
@@ -49,15 +47,53 @@ std::vector<std::string_view> linesOf(std::string_view in) {
   return lines;
 }
 
+// The reference is written here from the rules alone, with nothing of the
+// code under test: the plain walk from the start finds the characters.
+bool leadByte(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Every occurrence of from that starts a character, left to right, not
+// overlapping and not searched again, replaced by to.
+std::string replaceAtCharacters(std::string_view text, std::string_view from,
+                                std::string_view to) {
+  std::string out;
+  std::size_t p = 0;
+  while (p < text.size()) {
+    if (text.substr(p).starts_with(from)) {
+      out += to;
+      p += from.size();  // whole characters: p stays a character start
+      continue;
+    }
+    const std::size_t length = leadByte(text[p]) && p + 1 < text.size() ? 2 : 1;
+    out += text.substr(p, length);
+    p += length;
+  }
+  return out;
+}
+
+bool holdsCharacter(std::string_view text, std::initializer_list<std::string_view> set) {
+  for (std::size_t p = 0; p < text.size(); p += leadByte(text[p]) ? 2 : 1) {
+    for (std::string_view c : set) {
+      if (text.substr(p).starts_with(c)) return true;
+    }
+  }
+  return false;
+}
+
+constexpr std::string_view kRadio = "\x81\x9B", kLarge = "\x81\xFC", kDot = "\x81\x9C",
+                           kBoxOff = "\x81\xA0", kBoxOn = "\x81\xA1",
+                           kMarker = "^o\x81\x9C", kSelected = "\x81\x9B^o\x81\x9C";
+
 // The text item as the rewrite must write it, but for the one glyph the
 // click may flip: dates stamped, and, when the item is a form, markers
 // removed in one pass (removing one can join its neighbours into a new
 // marker, which stays).
 std::string expectedBase(std::string_view line, bool& form) {
-  std::string text = replaceAll(line, "[]", "[2026-12-24]");
-  form = containsAtBoundary(text, kRadioOff) || containsAtBoundary(text, kRadioLarge) ||
-         containsAtBoundary(text, kBoxOff) || containsAtBoundary(text, kBoxOn);
-  if (form) text = replaceAll(text, kSelectedMarker, "");
+  std::string text = replaceAtCharacters(line, "[]", "[2026-12-24]");
+  form = holdsCharacter(text, {kRadio, kLarge, kBoxOff, kBoxOn});
+  if (form) text = replaceAtCharacters(text, kMarker, "");
   return text;
 }
 
@@ -67,10 +103,10 @@ bool isBaseWithOneFlip(std::string_view base, std::string_view written) {
   if (written == base) return true;
   const std::size_t quote = base.find('"');
   const std::size_t s = quote == std::string_view::npos ? 0 : quote + 1;
-  for (std::size_t j = s; j + 1 < base.size(); j = nextBoundary(base, j)) {
+  for (std::size_t j = s; j + 1 < base.size(); j += leadByte(base[j]) ? 2 : 1) {
     std::string_view c = base.substr(j, 2);
     std::string_view flipped;
-    if (c == kRadioOff || c == kRadioLarge || c == kRadioDot) flipped = kRadioSelected;
+    if (c == kRadio || c == kLarge || c == kDot) flipped = kSelected;
     if (c == kBoxOff) flipped = kBoxOn;
     if (c == kBoxOn) flipped = kBoxOff;
     if (!flipped.empty() && written.size() == base.size() - 2 + flipped.size() &&
@@ -87,15 +123,10 @@ bool isTextItem(std::string_view line) {
   return line.starts_with("ch ") || line.starts_with("cv ");
 }
 
-bool isKnownLabel(std::string_view label) {
-  for (int s = 1; s <= static_cast<int>(Step::kJoinCells); ++s) {
-    Step step = static_cast<Step>(s);
-    std::string_view fixed = stepText(step);
-    if (step == Step::kWidthClassTest || step == Step::kOneByteStore) {
-      if (label.starts_with(fixed)) return true;
-    } else if (label == fixed) {
-      return true;
-    }
+// One label that a run of this build can end on.
+bool isReportedLabel(std::string_view label) {
+  for (const StepInfo& info : kSteps) {
+    if (info.reported && label == info.label) return true;
   }
   return false;
 }
@@ -113,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string_view line : linesOf(input)) {
     std::size_t end = rest.find('\n');
     if (end == std::string_view::npos) {
-      check(isKnownLabel(rest));  // the failure path: a label, nothing after
+      check(isReportedLabel(rest));  // the failure path: a label, nothing after
       return 0;
     }
     check(end > 0 && rest[end - 1] == '\r');

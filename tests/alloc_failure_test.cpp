@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,7 +62,7 @@ std::string realisticInput() {
          "ch 0 40 30 0 \"S:\x81\x9B^o\x81\x9C" "A \x81\x9B" "B\n"
          "ch 0 35 30 0 \"\x81\xA0x \x81\xA0y \x81\xA1z\n"
          "ch 0 30 30 0 \"date []\n"
-         "cn2 big class\ncc1\n" +
+         "cn2 a class record that is long\ncc1\n" +
          long_item + "\ncv 15 10 30 0 \"[] \x81\x9B" "c\nhq\n";
 }
 
@@ -74,36 +76,13 @@ std::vector<std::string> splitLines(const std::string& out) {
   return lines;
 }
 
-// True when label is one that the run can report at input line `line`.
-bool isKnownLabel(std::string_view label, std::string_view inputLine) {
-  for (int s = 0; s <= static_cast<int>(Step::kJoinCells); ++s) {
-    Step step = static_cast<Step>(s);
-    std::string_view fixed = stepText(step);
-    if (step == Step::kWidthClassTest && label.starts_with(fixed)) {
-      std::string_view digits = label.substr(fixed.size());
-      return !digits.empty() &&
-             digits.find_first_not_of("0123456789") == std::string_view::npos;
-    }
-    if (step == Step::kOneByteStore && label.starts_with(fixed)) {
-      // p::s::byte::line, the line as the layout saw it: stamped, with the
-      // markers removed.
-      std::string line = replaceAll(
-          replaceAll(inputLine, "[]", "[2026-12-24]"), "^o\x81\x9C", "");
-      std::size_t at = fixed.size();
-      std::size_t p_end = label.find("::", at);
-      std::size_t s_end = label.find("::", p_end + 2);
-      if (p_end == std::string_view::npos || s_end == std::string_view::npos)
-        return false;
-      std::size_t p = std::stoul(std::string(label.substr(at, p_end - at)));
-      std::string_view rest = label.substr(s_end + 2);
-      return rest.size() == line.size() + 3 && rest.substr(3) == line &&
-             rest.substr(1, 2) == "::" && p < line.size() && rest[0] == line[p];
-    }
-    if (step != Step::kWidthClassTest && step != Step::kOneByteStore &&
-        label == fixed)
-      return true;
+// The step whose label this is; kNone for the empty label, and no step at
+// all for bytes that are no label.
+std::optional<Step> stepOfLabel(std::string_view label) {
+  for (const StepInfo& info : kSteps) {
+    if (label == info.label) return info.step;
   }
-  return false;
+  return std::nullopt;
 }
 
 TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
@@ -121,7 +100,7 @@ TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
   ASSERT_EQ(completeLines.size(), inputLines.size());
 
   long long n = 0;
-  std::vector<int> labelsSeen(static_cast<int>(Step::kJoinCells) + 1);
+  std::set<Step> seen;
   for (;; ++n) {
     std::string out;
     out.reserve(1 << 20);
@@ -143,10 +122,17 @@ TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
     }
     ASSERT_LT(done, inputLines.size()) << "allocation " << n;
     std::string_view label = std::string_view(out).substr(at);
-    EXPECT_TRUE(isKnownLabel(label, inputLines[done]))
-        << "allocation " << n << " at line " << done << ": " << label;
+    const std::optional<Step> step = stepOfLabel(label);
+    ASSERT_TRUE(step.has_value()) << "allocation " << n << " at line " << done << ": " << label;
+    EXPECT_TRUE(stepInfo(*step).reported) << "a step said never to be seen: " << label;
+    seen.insert(*step);
   }
-  EXPECT_GT(n, 20);
+  // Memory runs out only where something is stored: the tables, the class
+  // line, and the window for the next line (under the label of the line
+  // before it, or the empty one before the first line).
+  EXPECT_EQ(seen, (std::set<Step>{Step::kNone, Step::kWidthRecord, Step::kSpacingRecord,
+                                  Step::kClassRecord}));
+  EXPECT_GT(n, 5);
   RecordProperty("allocation_points", static_cast<int>(n));
   std::printf("allocation points failed in turn: %lld\n", n);
 }

@@ -3,6 +3,7 @@
 // of r_temp.txt. Cases are written in UTF-8 for reading and converted to
 // code page 932 before the tool sees them.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -64,10 +65,11 @@ class BlackBoxTest : public ::testing::Test {
   ToolRun run(bool keepOutput = false) {
     if (!keepOutput) fs::remove(dir_ / "r_temp.txt");
     int status = runIn(dir_, tool_, root_ / "console");
-    // formtext itself always ends with 0; another status means the start
-    // failed (Wine now and then does, under load) or the tool crashed. A
-    // second start tells the two apart: a crash of ours crashes again.
-    if (status != 0) status = runIn(dir_, tool_, root_ / "console");
+    // formtext itself always ends with 0. Under Wine a start now and then
+    // fails under load, so it is tried once more there; a Linux executable
+    // gets no second start, which could hide a crash.
+    if (status != 0 && std::getenv("FORMTEXT_UNDER_WINE") != nullptr)
+      status = runIn(dir_, tool_, root_ / "console");
     ToolRun result;
     result.status = status;
     result.console = readFile(root_ / "console");

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     }
   }
   useUtf8Console();
-  const std::string bytes = readExchangeFile(input);
+  std::string bytes;
+  readInputFile(input, bytes);
   const Explanation explanation = explainRun(bytes, localClock());
   const std::string text = explanationText(explanation);
   std::fwrite(text.data(), 1, text.size(), stdout);

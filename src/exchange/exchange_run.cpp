@@ -1,18 +1,21 @@
 #include "exchange/exchange_run.h"
 
 #include <cstdio>
+#include <memory>
 #include <filesystem>
-#include <string>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
-#include "exchange/header_records.h"
-#include "exchange/input_lines.h"
-#include "exchange/step_label.h"
+#include "exchange/records.h"
 #include "platform/platform.h"
 
 namespace formtext {
 
 namespace {
+
+// The window of pass one; pass two's holds the longest line as well.
+constexpr std::size_t kWindow = 1 << 20;
 
 // Where a run stands, for the report of a failure.
 struct RunPosition {
@@ -20,86 +23,122 @@ struct RunPosition {
   std::size_t line = 0;
 };
 
-void passOne(std::string_view input, ExchangeHeader& header, StepLabel& label,
-             RunPosition& at) {
-  InputLines lines(input);
-  for (std::string_view line; lines.next(line);) {
+// Gives the bytes pass one saw and the longest line, for pass two.
+LineReader passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header,
+                   StepLabel& label, RunPosition& at) {
+  LineReader lines(source, limit, kWindow);
+  // Only header records need to be whole; of any other line the first
+  // bytes decide, so a long text item does not grow the window here.
+  for (std::string_view line; lines.next(line, isHeaderRecord);) {
     ++at.line;
     readHeaderRecord(line, header, label);
   }
+  return lines;
 }
 
-void passTwo(std::string_view input, const ExchangeHeader& header,
-             const DateSource& today, StepLabel& label, OutputSink& out,
-             RunPosition& at, RunObserver* observer) {
+void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
+             const ExchangeHeader& header, const DateSource& today,
+             StepLabel& label, OutputSink& out, RunPosition& at,
+             RunObserver* observer) {
   at = {2, 0};
+  source.rewind();
+  LineReader lines(source, limit, longest + kWindow);
   TextState state;
-  TextWorkspace workspace(today);
-  std::string copy;  // the stored line stays as read; steps change the copy
-  InputLines lines(input);
+  ItemContext context(today);
   for (std::string_view line; lines.next(line);) {
     ++at.line;
-    copy.assign(line);
-    applyStateRecord(copy, state, label);
-    rewriteTextItem(copy, header, state, label, workspace);
-    std::string_view written = copy == "hq" ? std::string_view("hd") : copy;
-    out.writeLine(written);
-    if (observer) observer->lineDone(at.line, line, written, header, state, workspace);
+    applyStateRecord(line, state, label);
+    const ItemResult result = rewriteTextItem(line, header, state, label, context, out);
+    if (result.textItem) {
+      out.write("\r\n");
+    } else {
+      out.writeLine(answerQuery(line));
+    }
+    if (observer) observer->lineDone(at.line, line, state, result);
   }
+  // Fewer bytes than pass one saw: the file changed under the run.
+  if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
+}
+
+std::size_t sizeOf(const char* path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return 0;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : static_cast<std::size_t>(size);
 }
 
 }  // namespace
 
-std::string readExchangeFile(const char* path) {
-  std::string bytes;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return bytes;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  std::FILE* file = openShared(path, "rb");
-  if (file == nullptr) return bytes;
-  // The host may still be writing: read to the end, whatever the size said.
-  bytes.resize(ec ? 1 << 16 : static_cast<std::size_t>(size) + 1);
-  std::size_t used = 0;
-  for (;;) {
-    used += std::fread(bytes.data() + used, 1, bytes.size() - used, file);
-    if (used < bytes.size()) break;
-    bytes.resize(bytes.size() * 2);
-  }
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) used = 0;
-  bytes.resize(used);
-  return bytes;
-}
-
-void exchangeBytes(std::string_view input, const DateSource& today,
-                   OutputSink& out, RunObserver* observer) {
+void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today,
+                    OutputSink& out, RunObserver* observer) {
   StepLabel label;
   RunPosition at;
+  ExchangeHeader header;
+  bool headerShown = false;
+  auto fail = [&] {
+    out.write(label.text());
+    if (observer == nullptr) return;
+    if (!headerShown) observer->headerRead(header);
+    observer->failed(at.pass, at.line, label.step());
+  };
   try {
-    ExchangeHeader header;
-    passOne(input, header, label, at);
-    passTwo(input, header, today, label, out, at, observer);
-  } catch (...) {
-    // The one failure path: conversion failures and exhausted memory alike.
-    // Rendering the label allocates nothing.
-    label.render([&out](std::string_view piece) { out.write(piece); });
-    if (observer) observer->failed(at.pass, at.line, label);
+    const LineReader seen = passOne(source, limit, header, label, at);
+    headerShown = true;
+    if (observer) observer->headerRead(header);
+    passTwo(source, seen.inputSize(), seen.longestLine(), header, today, label, out,
+            at, observer);
+  } catch (const StepFailure&) {
+    // The one failure path: a step that could not be done, or memory that
+    // ran out. Anything else is a fault of the tool and goes on up.
+    fail();
+  } catch (const std::bad_alloc&) {
+    fail();
+  } catch (const std::length_error&) {
+    fail();
   }
   out.flush();
 }
 
+void exchangeBytes(std::string_view input, const DateSource& today,
+                   OutputSink& out, RunObserver* observer) {
+  MemorySource source(input);
+  exchangeSource(source, input.size(), today, out, observer);
+}
+
+namespace {
+
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+void answer(std::FILE* output) {
+  const std::size_t size = sizeOf(kInputFileName);
+  if (size == 0) return;  // missing, empty or no file: no lines
+  File input(openShared(kInputFileName, "rb"));
+  if (!input) return;
+  FileSink sink(output);
+  FileSource source(input.get());
+  exchangeSource(source, size, localClock(), sink);
+}
+
+}  // namespace
+
 int runExchange() {
-  std::FILE* output = openShared(kOutputFileName, "wb");
-  if (output == nullptr) return 0;
+  File output(openShared(kOutputFileName, "wb"));
+  if (!output) return 0;
+  bool lost = false;
   try {
-    std::string input = readExchangeFile(kInputFileName);
-    FileSink sink(output);
-    exchangeBytes(input, localClock(), sink);
+    answer(output.get());
+  } catch (const InputLost&) {
+    lost = true;
   } catch (...) {
-    // Memory ran out before the run could begin: the output stays empty.
+    // Memory ran out before the run began, or a fault: the host still gets
+    // status 0.
   }
-  std::fclose(output);
+  output.reset();
+  // No half answer from an input that could not be read to the end.
+  if (lost) output.reset(openShared(kOutputFileName, "wb"));
   return 0;
 }
 

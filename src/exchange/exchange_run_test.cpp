@@ -1,9 +1,8 @@
 #include "exchange/exchange_run.h"
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
-#include "exchange/input_lines.h"
-#include "exchange/step_label.h"
+#include <gtest/gtest.h>
 
 namespace formtext {
 namespace {
@@ -13,31 +12,6 @@ std::string run(std::string_view input) {
   StringSink sink(out);
   exchangeBytes(input, fixedDate({2026, 12, 24}), sink);
   return out;
-}
-
-TEST(InputLinesTest, LineEndRules) {
-  const struct {
-    std::string_view input;
-    std::vector<std::string_view> lines;
-  } table[] = {
-      {"", {}},
-      {"\n", {""}},
-      {"a", {"a"}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\rb\r\r\n\n", {"a\rb\r", ""}},
-      {"a\r", {"a\r"}},
-      {"a\n\x1A" "b\n", {"a"}},
-      {"a\x1A" "b\n", {"a"}},
-      {"\x1A" "a", {}},
-      {std::string_view("a\0b\n", 4), {std::string_view("a\0b", 3)}},
-  };
-  for (const auto& row : table) {
-    InputLines lines(row.input);
-    std::vector<std::string_view> got;
-    for (std::string_view line; lines.next(line);) got.push_back(line);
-    EXPECT_EQ(got, row.lines) << row.input;
-  }
 }
 
 TEST(ExchangeBytesTest, WritesEveryLineWithCrLf) {
@@ -62,10 +36,52 @@ TEST(ExchangeBytesTest, HeaderRecordsHoldForTheWholeFile) {
 }
 
 TEST(ExchangeBytesTest, AFailureEndsTheOutputWithItsLabel) {
-  EXPECT_EQ(run("a\nhp1ch x\nb\n"), stepText(Step::kClickRecord));
+  EXPECT_EQ(run("a\nhp1ch x\nb\n"), stepInfo(Step::kClickRecord).label);
   EXPECT_EQ(run("hcw 2\nhcd 0\nc\nd\nch x 0 0 0 \"\x81\x9B\nf\n"),
             std::string("hcw 2\r\nhcd 0\r\nc\r\nd\r\n") +
-                std::string(stepText(Step::kHeadX)));
+                std::string(stepInfo(Step::kHeadX).label));
+}
+
+// A source that changes between the passes, as a file may.
+class ShrinkingSource : public ByteSource {
+ public:
+  std::size_t read(char* to, std::size_t n) override {
+    const std::string_view bytes = rewound_ ? "a\n" : "a\nb\nc\n";
+    const std::size_t count = std::min(n, bytes.size() - at_);
+    std::copy_n(bytes.data() + at_, count, to);
+    at_ += count;
+    return count;
+  }
+  void rewind() override {
+    rewound_ = true;
+    at_ = 0;
+  }
+
+ private:
+  bool rewound_ = false;
+  std::size_t at_ = 0;
+};
+
+TEST(ExchangeSourceTest, AnInputThatChangesBetweenThePassesIsLost) {
+  ShrinkingSource source;
+  std::string out;
+  StringSink sink(out);
+  EXPECT_THROW(exchangeSource(source, 6, fixedDate({2026, 12, 24}), sink), InputLost);
+}
+
+// Only the failures of a step become a label; anything else is a fault.
+TEST(ExchangeSourceTest, AFaultIsNotDressedAsALabel) {
+  struct Faulty : RunObserver {
+    void headerRead(const ExchangeHeader&) override {}
+    void lineDone(std::size_t, std::string_view, const TextState&, const ItemResult&) override {
+      throw std::out_of_range("a bug");
+    }
+    void failed(int, std::size_t, Step) override {}
+  } faulty;
+  std::string out;
+  StringSink sink(out);
+  EXPECT_THROW(exchangeBytes("hq\n", fixedDate({2026, 12, 24}), sink, &faulty),
+               std::out_of_range);
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ void OutputSink::flush() {
   emit(std::string_view(buffer_.get(), n));
 }
 
+FileSink::FileSink(std::FILE* file, std::size_t capacity)
+    : OutputSink(capacity), file_(file) {
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
 void FileSink::emit(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), file_);
 }

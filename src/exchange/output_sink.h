@@ -5,6 +5,8 @@
 #ifndef FORMTEXT_EXCHANGE_OUTPUT_SINK_H_
 #define FORMTEXT_EXCHANGE_OUTPUT_SINK_H_
 
+#include "exchange/room.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -53,7 +55,8 @@ class StringSink : public OutputSink {
 // whatever reached the file). Does not close the file.
 class FileSink : public OutputSink {
  public:
-  explicit FileSink(std::FILE* file) : file_(file) {}
+  // Writes go out in blocks of capacity bytes, straight to the file.
+  explicit FileSink(std::FILE* file, std::size_t capacity = 1 << 20);
   ~FileSink() override { flush(); }
 
  protected:

@@ -25,50 +25,59 @@ class Recorder : public RunObserver {
  public:
   explicit Recorder(Explanation& explanation) : explanation_(explanation) {}
 
-  void lineDone(std::size_t number, std::string_view input,
-                std::string_view output, const ExchangeHeader& header,
-                const TextState& state, const TextWorkspace& workspace) override {
-    if (number == 1) {  // the header is complete once pass two begins
-      explanation_.clickX = header.clickX;
-      explanation_.widthTable = header.widthTable;
-      explanation_.spacingTable = header.spacingTable;
-    }
-    const ItemTrace& trace = workspace.trace;
-    if (!trace.textItem) return;
+  void headerRead(const ExchangeHeader& header) override {
+    if (header.clickRecord) explanation_.clickX = header.clickX;
+    explanation_.widthTable = header.widthTable;
+    explanation_.spacingTable = header.spacingTable;
+  }
+
+  void lineDone(std::size_t number, std::string_view line, const TextState& state,
+                const ItemResult& result) override {
+    if (!result.textItem) return;
     ExplainedItem item;
     item.line = number;
-    item.input = input;
-    item.output = output;
-    item.form = trace.form;
+    item.input = line;
+    auto append = [&item](std::string_view piece) { item.output.append(piece); };
+    writeRewritten(line, result.date, result.form, result.hit, append);
+    item.form = result.form;
     item.classLine = state.classLine;
     item.alignment = state.alignment;
-    if (trace.form) record(item, trace, workspace.cells, output);
+    if (result.form) record(item, line, result);
     explanation_.items.push_back(std::move(item));
   }
 
-  void failed(int pass, std::size_t number, const StepLabel& label) override {
+  void failed(int pass, std::size_t number, Step step) override {
     explanation_.failed = true;
     explanation_.failedPass = pass;
     explanation_.failedLine = number;
-    explanation_.failedStep = label.step();
-    explanation_.failedLabel = label.text();
+    explanation_.failedStep = step;
+    explanation_.failedLabel = stepInfo(step).label;
   }
 
  private:
-  static void record(ExplainedItem& item, const ItemTrace& trace,
-                     const CellTable& cells, std::string_view output) {
-    item.metrics = trace.metrics;
-    item.headX = trace.headX;
-    WordSlots words = splitWords(output, 4);
+  // The cells as the rules lay them out: of the text with its dates and
+  // without its markers, before the flip.
+  static void record(ExplainedItem& item, std::string_view line,
+                     const ItemResult& result) {
+    const FormLayout& layout = result.layout;
+    item.metrics = layout.metrics;
+    item.headX = layout.headX;
+    WordSlots words = splitWords(line, 4);
     item.referenceX = words[1];
     item.extent = words[3];
-    item.hit = trace.toggle.index;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      const CharCell& cell = i == item.hit ? trace.toggle.before : cells[i];
-      item.cells.push_back({std::string(cell.cellBytes()), cell.leftX,
-                            isGlyphCell(cell)});
+    std::string edited;
+    writeRewritten(line, result.date, true, ClickHit{},
+                   [&edited](std::string_view piece) { edited.append(piece); });
+    const std::size_t quote = edited.find('"');
+    const std::size_t s = quote == std::string::npos ? 0 : quote + 1;
+    for (const CharCell& cell : layoutCells(edited, s, layout.metrics, layout.headX)) {
+      item.cells.push_back({std::string(cell.bytes), cell.leftX,
+                            glyphOf(cell.bytes) != nullptr});
     }
-    if (item.hit != kNoHit) item.written = cells[item.hit].cellBytes();
+    if (result.hit.found()) {
+      item.hit = result.hit.cell;
+      item.written = result.hit.glyph->flipped;
+    }
   }
 
   Explanation& explanation_;
@@ -111,7 +120,7 @@ void appendItem(std::string& out, const Explanation& run, const ExplainedItem& i
   out += "  head x " + formatNumber(item.headX) + " = reference x " +
          toUtf8(item.referenceX) + " - extent " + toUtf8(item.extent) +
          " * alignment " + formatNumber(item.alignment) + " / 2\n";
-  out += "  click x " + formatNumber(run.clickX) + "\n";
+  out += "  click x " + formatNumber(run.clickX.value_or(kDefaultClickX)) + "\n";
   out += "  characters (left x):\n";
   constexpr std::size_t kShown = 400;
   for (std::size_t i = 0; i < item.cells.size() && i < kShown; ++i) {
@@ -127,7 +136,7 @@ void appendItem(std::string& out, const Explanation& run, const ExplainedItem& i
   if (item.cells.size() > kShown) {
     out += "  ... " + std::to_string(item.cells.size() - kShown) + " more characters\n";
   }
-  if (item.hit != kNoHit) {
+  if (item.hit != kNoCell) {
     const auto& cell = item.cells[item.hit];
     out += "  hit: " + toUtf8(cell.bytes) + " at x = " + formatNumber(cell.leftX) +
            ", " + ordinal(item.hit + 1) + " character, written " +
@@ -151,12 +160,12 @@ Explanation explainRun(std::string_view input, const DateSource& today) {
 }
 
 std::string missReason(const Explanation& run, const ExplainedItem& item) {
-  if (item.hit != kNoHit) return "";
-  const double click = run.clickX;
+  if (item.hit != kNoCell) return "";
+  if (!run.clickX) return "no click record (the click x is the default -100000)";
+  const double click = *run.clickX;
   if (std::isnan(click)) return "the click x is not a number";
   const ExplainedItem::Cell* glyph = firstGlyph(item);
   if (glyph == nullptr) return "the text holds no glyph (the one in the line stands before the text)";
-  if (click == kNoClickX) return "no click record (the click x is the default -100000)";
   bool anyNumber = false;
   for (const auto& cell : item.cells) anyNumber |= cell.glyph && !std::isnan(cell.leftX);
   if (!anyNumber) return "the glyphs' left x are not numbers";
@@ -167,8 +176,8 @@ std::string missReason(const Explanation& run, const ExplainedItem& item) {
 
 std::string explanationText(const Explanation& run) {
   std::string out;
-  out += run.clickX == kNoClickX ? std::string("click x: none (no click record)\n")
-                               : "click x: " + formatNumber(run.clickX) + "\n";
+  out += !run.clickX ? std::string("click x: none (no click record)\n")
+                     : "click x: " + formatNumber(*run.clickX) + "\n";
   auto table = [&out](const char* name, const std::vector<std::string>& fields) {
     out += name;
     if (fields.empty()) out += " none";
@@ -217,31 +226,19 @@ std::string formatNumber(double value) {
   return std::string(buf, result.ptr);
 }
 
-std::string_view stepMeaning(Step step) {
-  switch (step) {
-    case Step::kNone: return "nothing had begun";
-    case Step::kClickRecord: return "reading the click record (hp1ch): its word 1 is no number";
-    case Step::kWidthRecord: return "storing the width record (hcw)";
-    case Step::kSpacingRecord: return "storing the spacing record (hcd), or an alignment record (cc) without a digit as the first line";
-    case Step::kClassRecord: return "taking a size-class record (cn)";
-    case Step::kTextItemSearch: return "looking for a text item; an alignment record (cc) after this line has no digit";
-    case Step::kBracketSearch: return "looking for an empty bracket pair";
-    case Step::kGetDate: return "getting today's date: the clock could not be read";
-    case Step::kGlyphSearch: return "looking for glyphs; an alignment record (cc) after this text item has no digit";
-    case Step::kMetrics: return "selecting width and spacing: the size class has no number in the hcw/hcd tables, or a cn0 record lacks its numbers";
-    case Step::kHeadX: return "computing the head x: word 1 or 3 of the text item is no number";
-    case Step::kMarkerRemoval: return "removing selection markers";
-    case Step::kLayoutStart: return "starting the character layout";
-    case Step::kStoreLeftX: return "storing a character's left x";
-    case Step::kWidthClassTest: return "testing whether a character is one or two bytes";
-    case Step::kTwoByteStore: return "storing a two-byte character";
-    case Step::kOneByteStore: return "storing a one-byte character";
-    case Step::kOneByteCounted: return "one-byte character stored";
-    case Step::kScanFromEnd: return "scanning the characters from the end";
-    case Step::kCompareClick: return "comparing the click with a glyph";
-    case Step::kJoinCells: return "joining the characters; an alignment record (cc) after this text item has no digit";
-  }
-  return "";
+std::string stepMeaning(Step step) {
+  const StepInfo& info = stepInfo(step);
+  return std::string(info.doesEn) + "; typical cause: " + std::string(info.causeEn);
+}
+
+bool readInputFile(const char* path, std::string& bytes) {
+  std::FILE* file = openShared(path, "rb");
+  if (file == nullptr) return false;
+  char block[1 << 16];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
 }
 
 }  // namespace formtext

@@ -9,7 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "explain/room.h"
+
+#include <optional>
+
 #include "exchange/exchange_run.h"
+#include "text/cell_layout.h"
 
 namespace formtext {
 
@@ -29,13 +34,13 @@ struct ExplainedItem {
     bool glyph;
   };
   std::vector<Cell> cells;
-  std::size_t hit = kNoHit;
+  std::size_t hit = kNoCell;
   std::string written;  // the hit cell's bytes after the flip
 };
 
 // Everything the explanation shows.
 struct Explanation {
-  double clickX = kNoClickX;
+  std::optional<double> clickX;  // none: no click record
   std::vector<std::string> widthTable, spacingTable;
   std::vector<ExplainedItem> items;
   bool failed = false;
@@ -61,8 +66,12 @@ std::string toUtf8(std::string_view text);
 // Shortest decimal text that reads back as the same double: 4, 2.5, -1e+20.
 std::string formatNumber(double value);
 
-// The English meaning of a step's label.
-std::string_view stepMeaning(Step step);
+// The English meaning of a step's label: what it does and why a run ends there.
+std::string stepMeaning(Step step);
+
+// The whole file at path, read in binary mode without sharing restrictions;
+// false when it cannot be opened or read.
+bool readInputFile(const char* path, std::string& bytes);
 
 }  // namespace formtext
 

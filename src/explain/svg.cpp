@@ -70,8 +70,8 @@ std::string explanationSvg(const Explanation& run) {
       range.take(item.cells[i].leftX + cellWidth(item, item.cells[i]));
     }
   }
-  const bool showClick = std::isfinite(run.clickX) && run.clickX != kNoClickX;
-  if (showClick) range.take(run.clickX);
+  const bool showClick = run.clickX && std::isfinite(*run.clickX);
+  if (showClick) range.take(*run.clickX);
   if (range.empty()) range = {0, 1};
   if (range.high == range.low) range.high = range.low + 1;
   const double span = range.high - range.low;
@@ -92,7 +92,7 @@ std::string explanationSvg(const Explanation& run) {
          ".row{font-size:13px;fill:#333}.tick{font-size:11px;fill:#333;text-anchor:middle}"
          ".click{stroke:#d0021b;stroke-width:2;stroke-dasharray:6 4}</style>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
-  std::string title = showClick ? "click x = " + formatNumber(run.clickX)
+  std::string title = showClick ? "click x = " + formatNumber(*run.clickX)
                                 : std::string("no click record");
   svg += "<text x=\"" + px(kLeft) + "\" y=\"24\" font-size=\"15\">formtext: " +
          escaped(title) + " (glyphs yellow, hit orange)</text>\n";
@@ -138,10 +138,10 @@ std::string explanationSvg(const Explanation& run) {
   svg += "<text class=\"tick\" x=\"" + px(kLeft + kPlotWidth / 2) + "\" y=\"" +
          px(axisY + 40) + "\">x (drawing units)</text>\n";
   if (showClick) {
-    const double x = X(run.clickX);
+    const double x = X(*run.clickX);
     svg += "<line class=\"click\" x1=\"" + px(x) + "\" y1=\"" + px(kTop - 10) +
            "\" x2=\"" + px(x) + "\" y2=\"" + px(axisY) + "\" data-x=\"" +
-           formatNumber(run.clickX) + "\"/>\n";
+           formatNumber(*run.clickX) + "\"/>\n";
   }
   svg += "</svg>\n";
   return svg;

@@ -4,6 +4,8 @@
 #ifndef FORMTEXT_EXPLAIN_SVG_H_
 #define FORMTEXT_EXPLAIN_SVG_H_
 
+#include "explain/room.h"
+
 #include <string>
 
 #include "explain/explain.h"

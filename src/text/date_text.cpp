@@ -1,7 +1,5 @@
 #include "text/date_text.h"
 
-#include "text/numbers.h"
-
 namespace formtext {
 
 DateSource localClock() { return localDate; }
@@ -13,15 +11,17 @@ DateSource fixedDate(CivilDate date) {
   };
 }
 
-std::string makeDateText(const DateSource& today) {
+DateText makeDateText(const DateSource& today) {
   CivilDate date{};
   // A clock that cannot be read is a failed step, not a made-up date.
-  if (!today(date)) throw ConversionError(ConversionError::Kind::kOutOfRange);
-  std::string text = toDecimalText(date.year);
-  text += '-';
-  text += toDecimalText(date.month);
-  text += '-';
-  text += toDecimalText(date.day);
+  if (!today(date)) throw StepFailure(StepFailure::Kind::kOutOfRange);
+  DateText text;
+  char* at = writeDecimal(date.year, text.bytes_);
+  *at++ = '-';
+  at = writeDecimal(date.month, at);
+  *at++ = '-';
+  at = writeDecimal(date.day, at);
+  text.size_ = static_cast<std::size_t>(at - text.bytes_);
   return text;
 }
 

@@ -2,10 +2,13 @@
 #ifndef FORMTEXT_TEXT_DATE_TEXT_H_
 #define FORMTEXT_TEXT_DATE_TEXT_H_
 
+#include "text/room.h"
+
 #include <functional>
-#include <string>
+#include <string_view>
 
 #include "platform/platform.h"
+#include "text/numbers.h"
 
 namespace formtext {
 
@@ -19,9 +22,20 @@ DateSource localClock();
 // A source that always gives date.
 DateSource fixedDate(CivilDate date);
 
-// Year "-" month "-" day without leading zeros (5 January 2027 gives
-// 2027-1-5). Throws ConversionError when the source has no date.
-std::string makeDateText(const DateSource& today);
+// Year "-" month "-" day without leading zeros, held in place (5 January
+// 2027 gives 2027-1-5).
+class DateText {
+ public:
+  std::string_view view() const { return {bytes_, size_}; }
+
+ private:
+  friend DateText makeDateText(const DateSource& today);
+  char bytes_[3 * kDecimalRoom + 2] = {};
+  std::size_t size_ = 0;
+};
+
+// Today's date from the source. Throws StepFailure when it has none.
+DateText makeDateText(const DateSource& today);
 
 }  // namespace formtext
 

@@ -3,19 +3,11 @@
 #include <charconv>
 #include <system_error>
 
+#include "text/byte_classes.h"
+
 namespace formtext {
 
-const char* ConversionError::what() const noexcept {
-  return kind_ == Kind::kInvalid ? "not a number" : "number out of range";
-}
-
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isHexDigit(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 const char* skipWhiteSpace(const char* p, const char* end) {
   while (p != end && isWhiteSpace(*p)) ++p;
@@ -24,8 +16,8 @@ const char* skipWhiteSpace(const char* p, const char* end) {
 
 void raiseFor(std::errc ec) {
   if (ec == std::errc::result_out_of_range)
-    throw ConversionError(ConversionError::Kind::kOutOfRange);
-  if (ec != std::errc()) throw ConversionError(ConversionError::Kind::kInvalid);
+    throw StepFailure(StepFailure::Kind::kOutOfRange);
+  if (ec != std::errc()) throw StepFailure(StepFailure::Kind::kInvalid);
 }
 
 // A hexadecimal number needs a hex digit after "0x", possibly behind the
@@ -36,11 +28,15 @@ bool startsHexNumber(const char* p, const char* end) {
   return p[2] == '.' && end - p >= 4 && isHexDigit(p[3]);
 }
 
-}  // namespace
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17,
+                                   1e18, 1e19, 1e20, 1e21, 1e22};
 
-double readReal(std::string_view text) {
-  const char* p = skipWhiteSpace(text.data(), text.data() + text.size());
+double readFull(std::string_view text) {
   const char* end = text.data() + text.size();
+  const char* p = skipWhiteSpace(text.data(), end);
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) {
     negative = *p == '-';
@@ -48,7 +44,7 @@ double readReal(std::string_view text) {
   }
   // from_chars takes a sign of its own; a second one is no number.
   if (p == end || *p == '+' || *p == '-')
-    throw ConversionError(ConversionError::Kind::kInvalid);
+    throw StepFailure(StepFailure::Kind::kInvalid);
   double value = 0;
   std::from_chars_result result;
   if (startsHexNumber(p, end)) {
@@ -60,23 +56,72 @@ double readReal(std::string_view text) {
   return negative ? -value : value;
 }
 
+}  // namespace
+
+bool readPlainDecimal(std::string_view text, double& value) {
+  const char* end = text.data() + text.size();
+  const char* p = skipWhiteSpace(text.data(), end);
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  const char* const first = p;
+  std::uint64_t digits = 0;
+  int significant = 0;  // digits after the leading zeros
+  int fraction = 0;     // digits after the point
+  for (; p != end && isDigit(*p); ++p) {
+    if (significant > 0 || *p != '0') ++significant;
+    digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (significant > 15) return false;
+  }
+  const bool whole = p != first;
+  if (p != end && *p == '.') {
+    const char* const point = p++;
+    for (; p != end && isDigit(*p); ++p) {
+      if (significant > 0 || *p != '0') ++significant;
+      digits = digits * 10 + static_cast<unsigned>(*p - '0');
+      if (significant > 15 || ++fraction > 22) return false;
+    }
+    if (!whole && p == point + 1) return false;  // a lone point
+  } else if (!whole) {
+    return false;  // inf, nan or no number: the full reader decides
+  }
+  // An exponent, or the x of 0x, makes it another kind of number.
+  if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return false;
+  // Both operands are exact, so one correctly rounded division gives the
+  // correctly rounded value.
+  const double magnitude = static_cast<double>(digits) / kExactPowers[fraction];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+double readReal(std::string_view text) {
+  double value;
+  if (readPlainDecimal(text, value)) return value;
+  return readFull(text);
+}
+
 std::int32_t readInt(std::string_view text) {
   const char* end = text.data() + text.size();
   const char* p = skipWhiteSpace(text.data(), end);
   // from_chars takes "-" but not "+"; both need a digit after them.
   const char* digits = (p != end && (*p == '+' || *p == '-')) ? p + 1 : p;
   if (digits == end || !isDigit(*digits))
-    throw ConversionError(ConversionError::Kind::kInvalid);
+    throw StepFailure(StepFailure::Kind::kInvalid);
   if (*p == '+') p = digits;
   std::int32_t value = 0;
   raiseFor(std::from_chars(p, end, value).ec);
   return value;
 }
 
+char* writeDecimal(std::int64_t n, char* out) {
+  return std::to_chars(out, out + kDecimalRoom, n).ptr;
+}
+
 std::string toDecimalText(std::int32_t n) {
-  char buf[16];
-  auto result = std::to_chars(buf, buf + sizeof buf, n);
-  return std::string(buf, result.ptr);
+  char buf[kDecimalRoom];
+  return std::string(buf, writeDecimal(n, buf));
 }
 
 }  // namespace formtext

@@ -1,6 +1,9 @@
 #include "text/numbers.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <cstdint>
 #include <limits>
 
@@ -9,12 +12,12 @@
 namespace formtext {
 namespace {
 
-using Kind = ConversionError::Kind;
+using Kind = StepFailure::Kind;
 
 Kind failureOf(double (*read)(std::string_view), std::string_view text) {
   try {
     read(text);
-  } catch (const ConversionError& e) {
+  } catch (const StepFailure& e) {
     return e.kind();
   }
   ADD_FAILURE() << "read \"" << text << "\" without failing";
@@ -95,6 +98,71 @@ TEST(ToDecimalTextTest, WritesPlainDigits) {
   EXPECT_EQ(toDecimalText(2026), "2026");
   EXPECT_EQ(toDecimalText(-5), "-5");
   EXPECT_EQ(toDecimalText(INT32_MIN), "-2147483648");
+  char buf[kDecimalRoom];
+  EXPECT_EQ(std::string(buf, writeDecimal(INT64_MIN, buf)), "-9223372036854775808");
+}
+
+}  // namespace
+}  // namespace formtext
+
+namespace formtext {
+namespace {
+
+// The fast path must give exactly what the full reader gives, or decline.
+TEST(ReadPlainDecimalTest, AgreesWithTheFullReaderOrDeclines) {
+  const char* const table[] = {
+      "0", "-0", "+0", "17.5", " 41.0", "-12.375", ".5", "5.", "0.1", "0.3",
+      "0.30000000000000004",          // 17 digits: declined
+      "123456789012345",              // 15 digits: taken
+      "1234567890123456",             // 16: declined
+      "9007199254740993",             // 2^53 + 1: halfway, declined
+      "0.000000000000000000001",      // 22 fraction digits
+      "0.0000000000000000000001",     // 23: declined
+      "4503599627370496.5",           // halfway between doubles
+      "2.2250738585072014", "999999999999999.9", "00000000000000000000000001.25",
+      "1.5e3", "1e", "0x10", "0X1p3", "inf", "nan", ".", "-", "+.", "", "x",
+      "12,5", "3.4mm", "1.5.5", "-.75",
+  };
+  for (const char* text : table) {
+    double fast = 12345;
+    if (!readPlainDecimal(text, fast)) continue;
+    const double full = std::strtod(text, nullptr);
+    EXPECT_EQ(std::signbit(fast), std::signbit(full)) << text;
+    EXPECT_EQ(fast, full) << text;
+    EXPECT_EQ(readReal(text), fast) << text;
+  }
+  double value = 0;
+  EXPECT_TRUE(readPlainDecimal("123456789012345", value));
+  EXPECT_FALSE(readPlainDecimal("1234567890123456", value));
+  EXPECT_FALSE(readPlainDecimal("1e3", value));
+  EXPECT_FALSE(readPlainDecimal("0x1", value));
+  EXPECT_FALSE(readPlainDecimal(".", value));
+}
+
+TEST(ReadPlainDecimalTest, RandomDecimalsMatchFromChars) {
+  std::uint64_t seed = 88172645463325252u;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 15);
+    std::string text = next() % 2 ? "-" : "";
+    const int point = static_cast<int>(next() % (digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + next() % 10);
+    }
+    double fast = 0;
+    ASSERT_TRUE(readPlainDecimal(text, fast)) << text;
+    double full = 0;
+    const char* begin = text.data() + (text[0] == '-' ? 1 : 0);
+    std::from_chars(begin, text.data() + text.size(), full);
+    if (text[0] == '-') full = -full;
+    ASSERT_EQ(fast, full) << text;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/numbers.h"
 
 namespace formtext {
 

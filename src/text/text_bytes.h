@@ -8,19 +8,17 @@
 #ifndef FORMTEXT_TEXT_TEXT_BYTES_H_
 #define FORMTEXT_TEXT_TEXT_BYTES_H_
 
+#include "text/room.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace formtext {
+#include "text/byte_classes.h"
 
-// True for the lead bytes of code page 932: 0x81 to 0x9F and 0xE0 to 0xFC.
-constexpr bool isLeadByte(char c) {
-  unsigned char b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+namespace formtext {
 
 // Bytes of the character that starts at i: 2 after a lead byte, else 1.
 // A lead byte as the text's last byte is a character of its own.

@@ -1,0 +1,103 @@
+#include "exchange/line_reader.h"
+
+#include <cstring>
+
+namespace formtext {
+
+std::size_t MemorySource::read(char* to, std::size_t n) {
+  const std::size_t count = n < bytes_.size() - at_ ? n : bytes_.size() - at_;
+  if (count > 0) std::memcpy(to, bytes_.data() + at_, count);
+  at_ += count;
+  return count;
+}
+
+FileSource::FileSource(std::FILE* file) : file_(file) {
+  // Reads go straight into the window: no second copy through stdio.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
+std::size_t FileSource::read(char* to, std::size_t n) {
+  const std::size_t count = std::fread(to, 1, n, file_);
+  if (count < n && std::ferror(file_)) throw InputLost();
+  return count;
+}
+
+void FileSource::rewind() {
+  if (std::fseek(file_, 0, SEEK_SET) != 0) throw InputLost();
+  std::clearerr(file_);
+}
+
+LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window)
+    : source_(source),
+      limit_(limit),
+      buffer_(new char[window]),
+      capacity_(window) {}
+
+bool LineReader::fill() {
+  if (ended_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    searched_ -= begin_;
+    begin_ = 0;
+  }
+  const std::size_t room = capacity_ - end_;
+  const std::size_t wanted = room < limit_ - consumed_ ? room : limit_ - consumed_;
+  if (wanted == 0) {
+    ended_ = true;
+    return false;
+  }
+  const std::size_t got = source_.read(buffer_.get() + end_, wanted);
+  if (got == 0) {
+    ended_ = true;
+    endedEarly_ = consumed_ < limit_;
+    return false;
+  }
+  consumed_ += got;
+  // The input ends at its first 0x1A: nothing from there on is read.
+  if (const void* eof = std::memchr(buffer_.get() + end_, 0x1A, got)) {
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eof) - buffer_.get());
+    consumed_ -= end_ + got - at;
+    end_ = at;
+    ended_ = true;
+    return true;
+  }
+  end_ += got;
+  return true;
+}
+
+void LineReader::grow() {
+  const std::size_t capacity = capacity_ * 2;
+  std::unique_ptr<char[]> bigger(new char[capacity]);
+  std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);
+  end_ -= begin_;
+  searched_ -= begin_;
+  begin_ = 0;
+  buffer_ = std::move(bigger);
+  capacity_ = capacity;
+}
+
+// Passes over the rest of a line too long to keep; false when the input
+// ends inside it.
+bool LineReader::skipToLineEnd() {
+  skipping_ = false;
+  for (;;) {
+    const void* lf = begin_ < end_ ? std::memchr(buffer_.get() + begin_, '\n', end_ - begin_)
+                                   : nullptr;
+    if (lf != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get());
+      note(skippedSoFar_ + (at - begin_) + 1);
+      begin_ = searched_ = at + 1;
+      return true;
+    }
+    skippedSoFar_ += end_ - begin_;
+    begin_ = searched_ = end_;
+    if (!fill()) {
+      ended_ = true;
+      note(skippedSoFar_);
+      return false;
+    }
+  }
+}
+
+}  // namespace formtext

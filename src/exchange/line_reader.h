@@ -1,0 +1,150 @@
+// The input's lines, read by our own line-end rules through a window that
+// is reused, so that memory does not grow with the file.
+//
+// A line ends at LF; a CR directly before that LF belongs to the line end,
+// any other CR stays in the line. The input ends at its first 0x1A byte, at
+// the end of the file, or after `limit` bytes, whichever comes first. A
+// last line without a line end counts; nothing follows the final line end.
+#ifndef FORMTEXT_EXCHANGE_LINE_READER_H_
+#define FORMTEXT_EXCHANGE_LINE_READER_H_
+
+#include "exchange/room.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+namespace formtext {
+
+// Where the input's bytes come from: the exchange file, or bytes in memory.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to n bytes into to; 0 at the end. Throws InputLost on a read error.
+  virtual std::size_t read(char* to, std::size_t n) = 0;
+  // Back to the first byte, for the second pass. Throws InputLost.
+  virtual void rewind() = 0;
+};
+
+// The input could not be read to the end, or it changed between the passes:
+// no answer can be made from it.
+class InputLost : public std::runtime_error {
+ public:
+  InputLost() : std::runtime_error("the input could not be read") {}
+};
+
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t read(char* to, std::size_t n) override;
+  void rewind() override { at_ = 0; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+// Reads an open file (not closed here) without stdio's own buffer.
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(std::FILE* file);
+  std::size_t read(char* to, std::size_t n) override;
+  void rewind() override;
+
+ private:
+  std::FILE* file_;
+};
+
+class LineReader {
+ public:
+  // window: the bytes held at once; it grows only for a line that is kept
+  // whole and does not fit.
+  LineReader(ByteSource& source, std::size_t limit, std::size_t window);
+
+  // Sets line to the next line and returns true, or returns false at the end.
+  // A line longer than the window is given whole when keep(its first bytes)
+  // is true; otherwise line holds only its first window's worth and the rest
+  // is passed over. The view lives until the next call.
+  template <typename Keep>
+  bool next(std::string_view& line, Keep&& keep);
+  bool next(std::string_view& line) {
+    return next(line, [](std::string_view) { return true; });
+  }
+
+  // Where the input ended: the bytes before its 0x1A, its end or the limit.
+  std::size_t inputSize() const { return consumed_ - (end_ - begin_); }
+  // The longest line read so far, line end included.
+  std::size_t longestLine() const { return longest_; }
+  // True when the source ended before the limit.
+  bool endedEarly() const { return endedEarly_; }
+
+ private:
+  // Moves what is left to the front and reads behind it; false when
+  // nothing more came.
+  bool fill();
+  void grow();
+  bool skipToLineEnd();
+  void note(std::size_t length) {
+    if (length > longest_) longest_ = length;
+  }
+
+  ByteSource& source_;
+  std::size_t limit_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t begin_ = 0, end_ = 0;  // bytes held, not yet given out
+  std::size_t searched_ = 0;         // [begin_, searched_) holds no LF
+  std::size_t consumed_ = 0;         // bytes taken from the source
+  std::size_t longest_ = 0;
+  std::size_t skippedSoFar_ = 0;     // of a line being passed over
+  bool ended_ = false;
+  bool endedEarly_ = false;
+  bool skipping_ = false;
+};
+
+template <typename Keep>
+bool LineReader::next(std::string_view& line, Keep&& keep) {
+  if (skipping_ && !skipToLineEnd()) return false;
+  for (;;) {
+    const char* base = buffer_.get();
+    const void* lf = searched_ < end_ ? std::memchr(base + searched_, '\n', end_ - searched_)
+                                      : nullptr;
+    if (lf != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+      std::size_t length = at - begin_;
+      note(length + 1);
+      if (length > 0 && base[at - 1] == '\r') --length;  // CR LF
+      line = std::string_view(base + begin_, length);
+      begin_ = searched_ = at + 1;
+      return true;
+    }
+    searched_ = end_;
+    if (!ended_ && begin_ == 0 && end_ == capacity_) {
+      // The window holds one unfinished line.
+      if (keep(std::string_view(buffer_.get(), end_))) {
+        grow();
+        continue;
+      }
+      line = std::string_view(buffer_.get(), end_);
+      skippedSoFar_ = end_;
+      begin_ = searched_ = end_;
+      skipping_ = true;
+      return true;
+    }
+    if (ended_ || !fill()) {
+      ended_ = true;
+      if (begin_ == end_) return false;
+      note(end_ - begin_);
+      line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+      begin_ = searched_ = end_;
+      return true;
+    }
+  }
+}
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXCHANGE_LINE_READER_H_

@@ -1,0 +1,81 @@
+#include "exchange/line_reader.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace formtext {
+namespace {
+
+std::vector<std::string> linesOf(std::string_view input, std::size_t window,
+                                 std::size_t limit = std::string_view::npos) {
+  MemorySource source(input);
+  LineReader reader(source, limit == std::string_view::npos ? input.size() : limit, window);
+  std::vector<std::string> lines;
+  for (std::string_view line; reader.next(line);) lines.emplace_back(line);
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(LineReaderTest, LineEndRulesInEveryWindow) {
+  const struct {
+    std::string_view input;
+    Lines lines;
+  } table[] = {
+      {"", {}},
+      {"\n", {""}},
+      {"a", {"a"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r\r\n\n", {"a\rb\r", ""}},
+      {"a\r", {"a\r"}},
+      {"a\n\x1A" "b\n", {"a"}},
+      {"a\x1A" "b\n", {"a"}},
+      {"\x1A" "a", {}},
+      {std::string_view("a\0b\n", 4), {std::string("a\0b", 3)}},
+      {"long line here\r\nx\r\n\r\n", {"long line here", "x", ""}},
+  };
+  for (std::size_t window : {1u, 2u, 3u, 7u, 64u}) {
+    for (const auto& row : table) {
+      EXPECT_EQ(linesOf(row.input, window), row.lines) << row.input << " window " << window;
+    }
+  }
+}
+
+TEST(LineReaderTest, LongLinesAreKeptWholeOrPassedOver) {
+  const std::string input = "ch " + std::string(100, 'x') + "\r\nhcw " + std::string(100, '1') +
+                            "\nhq\n";
+  MemorySource source(input);
+  LineReader reader(source, input.size(), 16);
+  std::vector<std::string> lines;
+  auto keep = [](std::string_view head) { return head.starts_with("hcw"); };
+  for (std::string_view line; reader.next(line, keep);) lines.emplace_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "ch " + std::string(13, 'x'));    // its first window
+  EXPECT_EQ(lines[1], "hcw " + std::string(100, '1'));  // whole
+  EXPECT_EQ(lines[2], "hq");
+  EXPECT_EQ(reader.longestLine(), 105u);  // "ch ..." with its CR LF
+  EXPECT_EQ(reader.inputSize(), input.size());
+}
+
+TEST(LineReaderTest, TheLimitEndsTheInput) {
+  EXPECT_EQ(linesOf("ab\ncd\nef\n", 4, 5), (Lines{"ab", "cd"}));
+  EXPECT_EQ(linesOf("ab\ncd\nef\n", 4, 0), Lines{});
+  MemorySource source("ab\ncd");
+  LineReader reader(source, 9, 4);
+  for (std::string_view line; reader.next(line);) {
+  }
+  EXPECT_TRUE(reader.endedEarly());  // the source had less than the limit
+  EXPECT_EQ(reader.inputSize(), 5u);
+  MemorySource cut("ab\n\x1A" "cd");
+  LineReader atEof(cut, 6, 4);
+  for (std::string_view line; atEof.next(line);) {
+  }
+  EXPECT_EQ(atEof.inputSize(), 3u);
+  EXPECT_FALSE(atEof.endedEarly());
+}
+
+}  // namespace
+}  // namespace formtext

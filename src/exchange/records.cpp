@@ -1,0 +1,156 @@
+#include "exchange/records.h"
+
+#include "text/char_scan.h"
+#include "text/numbers.h"
+#include "text/text_bytes.h"
+
+namespace formtext {
+
+namespace {
+
+void appendFields(std::string_view line, std::vector<std::string>& table) {
+  for (std::string_view field : splitOnBlank(line)) table.emplace_back(field);
+}
+
+double tableEntry(const std::vector<std::string>& table, std::int32_t k) {
+  // The tables have only what the host wrote: no entry is a failed step.
+  if (k < 0 || static_cast<std::size_t>(k) >= table.size())
+    throw StepFailure(StepFailure::Kind::kOutOfRange);
+  return readReal(table[static_cast<std::size_t>(k)]);
+}
+
+bool isTextItem(std::string_view line) {
+  return line.starts_with("ch ") || line.starts_with("cv ");
+}
+
+// Where the text after the first double quote starts; 0 without one.
+std::size_t textStart(std::string_view line) {
+  const std::size_t quote = line.find('"');
+  return quote == std::string_view::npos ? 0 : quote + 1;
+}
+
+}  // namespace
+
+// hp1ch, hcw, hcd ----------------------------------------------------------
+
+bool isHeaderRecord(std::string_view line) {
+  return line.starts_with("hp1ch") || line.starts_with("hcw ") ||
+         line.starts_with("hcd");
+}
+
+void readHeaderRecord(std::string_view line, ExchangeHeader& header,
+                      StepLabel& label) {
+  label.set(Step::kClickRecord);
+  if (line.starts_with("hp1ch")) {
+    // Only x matters: the tool works along the x axis.
+    header.clickX = readReal(splitWords(line, 6)[1]);
+    header.clickRecord = true;
+  }
+  label.set(Step::kWidthRecord);
+  if (line.starts_with("hcw ")) appendFields(line, header.widthTable);
+  label.set(Step::kSpacingRecord);
+  if (line.starts_with("hcd")) appendFields(line, header.spacingTable);
+}
+
+// cn, cc -------------------------------------------------------------------
+
+void applyStateRecord(std::string_view line, TextState& state, StepLabel& label) {
+  if (line.starts_with("cn") && (line.size() == 2 || line[2] != '"')) {
+    label.set(Step::kClassRecord);
+    state.classLine.assign(line);
+    ++state.classRecords;
+  } else if (line.starts_with("cc")) {
+    // The remainder keeps the dividend's sign; a single byte reads as 0-9.
+    state.alignment = readInt(line.substr(2, 1)) % 3;
+  }
+}
+
+TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& header) {
+  if (!classLine.starts_with("cn0")) {
+    // One byte only: a record cn12 selects class 1.
+    const std::int32_t k = readInt(classLine.substr(2, 1));
+    return {tableEntry(header.widthTable, k), tableEntry(header.spacingTable, k)};
+  }
+  const WordSlots words = splitWords(classLine, 5);
+  return {readReal(words[1]), readReal(words[3])};
+}
+
+std::string_view ItemContext::date(StepLabel& label) {
+  // One date for the whole answer, even when the run crosses midnight.
+  if (!date_) {
+    label.set(Step::kGetDate);
+    date_ = makeDateText(today_);
+  }
+  return date_->view();
+}
+
+const TextMetrics& ItemContext::metrics(const TextState& state,
+                                        const ExchangeHeader& header) {
+  // The header is fixed in pass two and the class changes only with a class
+  // record: read the numbers once per record, not once per item. A class
+  // that fails is not kept; the run ends with it.
+  if (metricsClass_ != state.classRecords) {
+    metricsClass_.reset();
+    metrics_ = selectMetrics(state.classLine, header);
+    metricsClass_ = state.classRecords;
+  }
+  return metrics_;
+}
+
+// ch, cv -------------------------------------------------------------------
+
+ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
+                           const TextState& state, StepLabel& label,
+                           ItemContext& context, OutputSink& out) {
+  ItemResult result;
+  label.set(Step::kTextItemSearch);
+  if (!isTextItem(line)) return result;
+  result.textItem = true;
+
+  label.set(Step::kBracketSearch);
+  const bool dated =
+      findMark(line, 0, [](const BlockMarks& b) { return b.dates; }) != std::string_view::npos;
+  if (dated) result.date = context.date(label);
+
+  label.set(Step::kGlyphSearch);
+  result.form = findMark(line, 0, [](const BlockMarks& b) { return b.formGlyphs; }) !=
+                std::string_view::npos;
+  auto write = [&out](std::string_view piece) { out.write(piece); };
+  if (!result.form) {
+    if (dated) {
+      writeRewritten(line, result.date, false, ClickHit{}, write);
+    } else {
+      out.write(line);
+    }
+    return result;
+  }
+
+  label.set(Step::kMetrics);
+  FormLayout& layout = result.layout;
+  layout.metrics = context.metrics(state, header);
+
+  label.set(Step::kHeadX);
+  // Only words 1 and 3 are read. The date stamp never changes what they read
+  // as (a number ends before "["), so the line as read serves.
+  const WordSlots words = splitWords(line, 4);
+  const double x0 = readReal(words[1]);
+  const double extent = readReal(words[3]);
+  layout.headX = x0 - (extent * state.alignment) / 2;
+
+  // From here nothing can fail. The markers come off and the cells are laid
+  // out in the walk itself; the labels mark the steps as the run meets them.
+  layout.textStart = textStart(line);
+  layout.dateLength = result.date.size();
+  result.hit = findClickedGlyph(line, layout, header.clickX);
+  writeRewritten(line, result.date, true, result.hit, write);
+  label.set(Step::kJoinCells);
+  return result;
+}
+
+// hq -----------------------------------------------------------------------
+
+std::string_view answerQuery(std::string_view line) {
+  return line == "hq" ? std::string_view("hd") : line;
+}
+
+}  // namespace formtext

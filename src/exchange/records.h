@@ -1,0 +1,117 @@
+// The exchange records, in the order of the README's table: each record's
+// key, what it sets and how it fails. A record's key is its first bytes;
+// values are read by position, the key being word 0.
+//
+//   hp1ch     click point       pass one: word 1 becomes the click x
+//   hcw       character widths  pass one: its fields join the width table
+//   hcd       spacings          pass one: its fields join the spacing table
+//   cn        size class        pass two: becomes the class line (not cn")
+//   cc        alignment         pass two: third byte modulo 3
+//   ch / cv   text item         pass two: dates, and the click on a form
+//   hq        query             pass two: answered with hd
+//
+// Every step that can fail sets the step label first; a failure is a
+// StepFailure (or exhausted memory) that the run reports under it.
+#ifndef FORMTEXT_EXCHANGE_RECORDS_H_
+#define FORMTEXT_EXCHANGE_RECORDS_H_
+
+#include "exchange/room.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/output_sink.h"
+#include "exchange/step_label.h"
+#include "text/date_text.h"
+#include "text/form_walk.h"
+
+namespace formtext {
+
+// The click x of a run without a click record: left of any glyph the host
+// draws, so nothing is flipped.
+inline constexpr double kDefaultClickX = -100000;
+
+// What pass one gathers: it holds for every text item of the file.
+struct ExchangeHeader {
+  double clickX = kDefaultClickX;
+  bool clickRecord = false;  // a click record was read
+  // Fields of the width and spacing records as text, key word at index 0,
+  // so that size class k reads entry k. Read as numbers only when used.
+  std::vector<std::string> widthTable;
+  std::vector<std::string> spacingTable;
+};
+
+// What the size-class and alignment records before a text item set.
+struct TextState {
+  std::string classLine = "cn1";  // the whole last size-class record
+  double alignment = 0;           // 0 start, 1 centre, 2 end of the extent
+  std::uint64_t classRecords = 0;  // how many were taken: the metrics' key
+};
+
+// True for the keys of pass one: the lines that must be read whole there.
+bool isHeaderRecord(std::string_view line);
+
+// Pass one, on every line: "hp1ch" (word 1 becomes clickX; throws
+// StepFailure when it does not read), "hcw " (fields appended to
+// widthTable), "hcd" (fields appended to spacingTable), each test under its
+// own label. Does not change the line.
+void readHeaderRecord(std::string_view line, ExchangeHeader& header,
+                      StepLabel& label);
+
+// Pass two: a size-class record ("cn", not followed by a double quote:
+// the whole line becomes classLine) or an alignment record ("cc": its
+// third byte, modulo 3, under no label of its own). Throws StepFailure when
+// that byte is not a digit.
+void applyStateRecord(std::string_view line, TextState& state, StepLabel& label);
+
+// The width and spacing of the size class: entry k of the header tables,
+// k being the class record's third byte, or words 1 and 3 of a "cn0" record
+// that carries its own. Throws StepFailure when a value does not read or
+// the class has no entry in a table.
+TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& header);
+
+// What the rewrite of one line found, for a tool that explains a run.
+struct ItemResult {
+  bool textItem = false;  // the line began "ch " or "cv "
+  bool form = false;      // it held ○, ◯, □ or ■, so it was laid out
+  FormLayout layout;      // for a form
+  ClickHit hit;           // for a form: the glyph flipped, if any
+  std::string_view date;  // what fills each "[]", when the line held one
+};
+
+// What the rewrite keeps from item to item: the date, made once per run at
+// the first "[]", and the metrics of the class in force.
+class ItemContext {
+ public:
+  explicit ItemContext(DateSource today) : today_(std::move(today)) {}
+  std::string_view date(StepLabel& label);
+  const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
+
+ private:
+  DateSource today_;
+  std::optional<DateText> date_;
+  std::optional<std::uint64_t> metricsClass_;  // classRecords of metrics_
+  TextMetrics metrics_;
+};
+
+// Pass two, on every line: when it is a text item ("ch " or "cv "), writes
+// it rewritten to out, without its line end: every "[]" gets today's date,
+// and a form (one holding ○, ◯, □ or ■) loses its selection markers and has
+// the glyph under the click flipped. Writes nothing for other lines. All
+// that can fail (the date, the metrics, the head x) comes before the first
+// byte is written.
+ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
+                           const TextState& state, StepLabel& label,
+                           ItemContext& context, OutputSink& out);
+
+// The line as pass two writes it when it is no text item: "hq" answered
+// with "hd", every other line as it is.
+std::string_view answerQuery(std::string_view line);
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXCHANGE_RECORDS_H_

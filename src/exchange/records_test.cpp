@@ -1,0 +1,247 @@
+#include "exchange/records.h"
+
+#include <gtest/gtest.h>
+
+namespace formtext {
+namespace {
+
+#define RADIO "\x81\x9B"
+#define SELECTED "\x81\x9B^o\x81\x9C"
+#define DOT "\x81\x9C"
+#define BOX_OFF "\x81\xA0"
+#define BOX_ON "\x81\xA1"
+
+using Table = std::vector<std::string>;
+
+// hp1ch, hcw, hcd ----------------------------------------------------------
+
+ExchangeHeader readAll(std::initializer_list<std::string_view> lines) {
+  ExchangeHeader header;
+  StepLabel label;
+  for (std::string_view line : lines) readHeaderRecord(line, header, label);
+  return header;
+}
+
+TEST(HeaderRecordsTest, DefaultsWithoutRecords) {
+  ExchangeHeader header = readAll({"ch 0 0 0 0 \"" RADIO, "hq"});
+  EXPECT_EQ(header.clickX, -100000);
+  EXPECT_FALSE(header.clickRecord);
+  EXPECT_TRUE(header.widthTable.empty());
+  EXPECT_TRUE(header.spacingTable.empty());
+}
+
+TEST(HeaderRecordsTest, LaterClickOverridesAndTablesAppend) {
+  ExchangeHeader header =
+      readAll({"hp1ch 12.5 30", "hcw 2.5 3 3.5", "hcd 0.5 1", "hp1ch 7 1", "hcw 4"});
+  EXPECT_EQ(header.clickX, 7);
+  EXPECT_TRUE(header.clickRecord);
+  EXPECT_EQ(header.widthTable, (Table{"hcw", "2.5", "3", "3.5", "hcw", "4"}));
+  EXPECT_EQ(header.spacingTable, (Table{"hcd", "0.5", "1"}));
+  // A real click at the default x is still a click record.
+  EXPECT_TRUE(readAll({"hp1ch -100000"}).clickRecord);
+}
+
+TEST(HeaderRecordsTest, KeysMatchTheFirstBytesExactly) {
+  ExchangeHeader header =
+      readAll({"hcw", "hcw  2.5", "hcdX 1", "hp1chX 4", "hp1c 9", "hc", "Hcw 1"});
+  EXPECT_EQ(header.widthTable, (Table{"hcw", "", "2.5"}));  // two blanks
+  EXPECT_EQ(header.spacingTable, (Table{"hcdX", "1"}));
+  EXPECT_EQ(header.clickX, 4);
+  for (std::string_view line : {"hp1ch", "hcw ", "hcd", "hcdX"}) EXPECT_TRUE(isHeaderRecord(line));
+  for (std::string_view line : {"hcw", "hp1c", "ch 0", "hq"}) EXPECT_FALSE(isHeaderRecord(line));
+}
+
+TEST(HeaderRecordsTest, AClickWithoutANumberFailsUnderItsLabel) {
+  for (std::string_view line : {"hp1ch", "hp1ch ", "hp1ch x 1", "hp1ch 1e999"}) {
+    ExchangeHeader header;
+    StepLabel label;
+    EXPECT_THROW(readHeaderRecord(line, header, label), StepFailure) << line;
+    EXPECT_EQ(label.step(), Step::kClickRecord);
+  }
+  ExchangeHeader header;
+  StepLabel label;
+  readHeaderRecord("anything", header, label);
+  EXPECT_EQ(label.step(), Step::kSpacingRecord);
+}
+
+// cn, cc -------------------------------------------------------------------
+
+TEST(StateRecordsTest, ClassAndAlignmentRecords) {
+  TextState state;
+  StepLabel label;
+  EXPECT_EQ(state.classLine, "cn1");
+  applyStateRecord("cn\"x", state, label);
+  EXPECT_EQ(state.classLine, "cn1");
+  EXPECT_EQ(label.step(), Step::kNone);
+  applyStateRecord("cn", state, label);
+  EXPECT_EQ(state.classLine, "cn");
+  EXPECT_EQ(label.step(), Step::kClassRecord);
+  applyStateRecord("cn2 x", state, label);
+  EXPECT_EQ(state.classLine, "cn2 x");
+  EXPECT_EQ(state.classRecords, 2u);
+
+  const std::pair<std::string_view, double> alignments[] = {
+      {"cc0", 0}, {"cc1", 1}, {"cc2", 2}, {"cc3", 0}, {"cc4", 1}, {"cc95", 0}};
+  for (const auto& [line, alignment] : alignments) {
+    applyStateRecord(line, state, label);
+    EXPECT_EQ(state.alignment, alignment) << line;
+  }
+  for (std::string_view line : {"cc", "cc ", "cc-", "cc+", "ccx"}) {
+    EXPECT_THROW(applyStateRecord(line, state, label), StepFailure) << line;
+  }
+  EXPECT_EQ(label.step(), Step::kClassRecord);  // no label of its own
+}
+
+TEST(StateRecordsTest, MetricsFromTheTablesOrTheRecordItself) {
+  ExchangeHeader header;
+  header.widthTable = {"hcw", "2", "3"};
+  header.spacingTable = {"hcd", "0.5", "1"};
+  TextMetrics m = selectMetrics("cn1", header);
+  EXPECT_EQ(m.charWidth, 2);
+  EXPECT_EQ(m.charSpacing, 0.5);
+  m = selectMetrics("cn23", header);  // one byte: class 2
+  EXPECT_EQ(m.charWidth, 3);
+  EXPECT_EQ(m.charSpacing, 1);
+  m = selectMetrics("cn0 7.5 x 0.25 y", header);
+  EXPECT_EQ(m.charWidth, 7.5);
+  EXPECT_EQ(m.charSpacing, 0.25);
+  for (std::string_view line : {"cn", "cnx", "cn3", "cn9", "cn0", "cn0 1 2"}) {
+    EXPECT_THROW(selectMetrics(line, header), StepFailure) << line;
+  }
+  EXPECT_THROW(selectMetrics("cn1", ExchangeHeader{}), StepFailure);
+  header.spacingTable = {"hcd"};
+  EXPECT_THROW(selectMetrics("cn1", header), StepFailure);
+}
+
+// ch, cv -------------------------------------------------------------------
+
+class TextItemTest : public ::testing::Test {
+ protected:
+  TextItemTest() {
+    header.widthTable = {"hcw", "2", "3", "4"};
+    header.spacingTable = {"hcd", "0.5", "1", "1.5"};
+  }
+
+  std::string rewrite(std::string_view line) {
+    std::string out;
+    {
+      StringSink sink(out);
+      result = rewriteTextItem(line, header, state, label, context, sink);
+    }
+    return result.textItem ? out : std::string(line);
+  }
+
+  ExchangeHeader header;
+  TextState state;
+  StepLabel label;
+  ItemContext context{fixedDate({2027, 1, 5})};
+  ItemResult result;
+};
+
+TEST_F(TextItemTest, TheOverviewRun) {
+  header.clickX = 3.4;
+  EXPECT_EQ(rewrite("ch 0 0 20 0 \"" RADIO "A" RADIO "B"), "ch 0 0 20 0 \"" SELECTED "A" RADIO "B");
+  EXPECT_EQ(label.step(), Step::kJoinCells);
+  EXPECT_TRUE(result.form);
+  EXPECT_EQ(result.hit.cell, 0u);
+  EXPECT_EQ(result.layout.metrics.charWidth, 2);
+}
+
+TEST_F(TextItemTest, OnlyTextItemsAreRewritten) {
+  header.clickX = 100;
+  for (std::string line : {"ch" RADIO "[]", "chx 0 0 0 0 \"" RADIO, "cn1",
+                           "CH 0 0 0 0 \"" RADIO "[]", "hq", ""}) {
+    EXPECT_EQ(rewrite(line), line);
+    EXPECT_FALSE(result.textItem);
+    EXPECT_EQ(label.step(), Step::kTextItemSearch);
+  }
+}
+
+TEST_F(TextItemTest, EveryEmptyBracketPairGetsTheOneDateOfTheRun) {
+  EXPECT_EQ(rewrite("ch 0 0 0 0 \"from [] to []"), "ch 0 0 0 0 \"from [2027-1-5] to [2027-1-5]");
+  EXPECT_EQ(label.step(), Step::kGlyphSearch);  // no glyph: stops there
+  EXPECT_EQ(rewrite("ch 0 0 0 0 \"[x] ["), "ch 0 0 0 0 \"[x] [");
+  // ー] is one character and a bracket, not a pair.
+  EXPECT_EQ(rewrite("ch 0 0 0 0 \"\x81\x5B]"), "ch 0 0 0 0 \"\x81\x5B]");
+  // The date is made once: a clock that stops working later is not asked.
+  int asked = 0;
+  ItemContext counting([&asked](CivilDate& date) {
+    date = {2027, 1, 5};
+    return ++asked == 1;
+  });
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(counting.date(label), "2027-1-5");
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(TextItemTest, AClockThatCannotBeReadFailsTheItem) {
+  ItemContext broken([](CivilDate&) { return false; });
+  std::string out;
+  StringSink sink(out);
+  EXPECT_THROW(rewriteTextItem("ch 0 0 0 0 \"[]", header, state, label, broken, sink), StepFailure);
+  EXPECT_EQ(label.step(), Step::kGetDate);
+}
+
+TEST_F(TextItemTest, DotAloneIsNoForm) {
+  header.clickX = 100;
+  std::string line = "ch 0 0 0 0 \"" DOT "^o" DOT;
+  EXPECT_EQ(rewrite(line), line);
+  EXPECT_FALSE(result.form);
+}
+
+TEST_F(TextItemTest, MarkersGoAndTheClickSelectsAgain) {
+  header.clickX = 5;
+  EXPECT_EQ(rewrite("ch 0 0 0 0 \"" SELECTED BOX_OFF), "ch 0 0 0 0 \"" RADIO BOX_ON);
+  header.clickX = -100000;
+  EXPECT_EQ(rewrite("ch 0 0 0 0 \"" SELECTED "a" SELECTED BOX_ON),
+            "ch 0 0 0 0 \"" RADIO "a" RADIO BOX_ON);
+  // ／o● is a character and two more, not a marker.
+  EXPECT_EQ(rewrite("ch 0 0 0 0 \"\x81\x5Eo" DOT BOX_ON), "ch 0 0 0 0 \"\x81\x5Eo" DOT BOX_ON);
+}
+
+TEST_F(TextItemTest, AlignmentMovesTheHead) {
+  const struct {
+    double alignment, click;
+    std::string_view expected;
+  } table[] = {
+      {0, 10.1, "cv 10 0 20 0 \"" SELECTED RADIO},
+      {0, 10, "cv 10 0 20 0 \"" RADIO RADIO},
+      {1, 2.6, "cv 10 0 20 0 \"" RADIO SELECTED},
+      {2, -7.4, "cv 10 0 20 0 \"" RADIO SELECTED},
+  };
+  for (const auto& row : table) {
+    state.alignment = row.alignment;
+    header.clickX = row.click;
+    EXPECT_EQ(rewrite("cv 10 0 20 0 \"" RADIO RADIO), row.expected) << row.alignment;
+  }
+}
+
+TEST_F(TextItemTest, MetricsFollowTheClassRecords) {
+  header.clickX = 3;  // the second ○ stands at 2 + 0.5 in class 1, 3 + 1 in class 2
+  EXPECT_EQ(rewrite("ch 0 0 0 0 \"" RADIO RADIO), "ch 0 0 0 0 \"" RADIO SELECTED);
+  applyStateRecord("cn2", state, label);
+  EXPECT_EQ(rewrite("ch 0 0 0 0 \"" RADIO RADIO), "ch 0 0 0 0 \"" SELECTED RADIO);
+  applyStateRecord("cn7", state, label);
+  EXPECT_THROW(rewrite("ch 0 0 0 0 \"" RADIO), StepFailure);
+  EXPECT_EQ(label.step(), Step::kMetrics);
+}
+
+TEST_F(TextItemTest, HeadXWordsMustRead) {
+  for (std::string line : {"ch x 0 0 0 \"" RADIO, "ch 0 0 x 0 \"" RADIO, "ch 0 0 \"" RADIO,
+                           "ch [] 0 0 0 \"" RADIO}) {
+    EXPECT_THROW(rewrite(line), StepFailure) << line;
+    EXPECT_EQ(label.step(), Step::kHeadX);
+  }
+  // A word that reads up to its "[]" reads the same once the date is in.
+  header.clickX = 16;
+  EXPECT_EQ(rewrite("ch 5[] 0 0 0 \"" RADIO), "ch 5[2027-1-5] 0 0 0 \"" SELECTED);
+}
+
+// hq -----------------------------------------------------------------------
+
+TEST(QueryTest, OnlyTheWholeLineHqIsAnswered) {
+  EXPECT_EQ(answerQuery("hq"), "hd");
+  for (std::string_view line : {"hq ", "hqx", "hd", "", "h"}) EXPECT_EQ(answerQuery(line), line);
+}
+
+}  // namespace
+}  // namespace formtext

@@ -1,0 +1,32 @@
+// Sees a run from the inside, for a tool that explains one; the tool itself
+// runs without. The run hands over what it has anyway and keeps nothing
+// for the observer.
+#ifndef FORMTEXT_EXCHANGE_RUN_OBSERVER_H_
+#define FORMTEXT_EXCHANGE_RUN_OBSERVER_H_
+
+#include "exchange/room.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "exchange/records.h"
+#include "exchange/step_label.h"
+
+namespace formtext {
+
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // Pass one ended, or failed: the header as far as it was gathered.
+  virtual void headerRead(const ExchangeHeader& header) = 0;
+  // A line of pass two (counted from 1), as read, with the state in force
+  // and what its rewrite found.
+  virtual void lineDone(std::size_t number, std::string_view line,
+                        const TextState& state, const ItemResult& result) = 0;
+  // The run failed in pass 1 or 2 at line number, under the step.
+  virtual void failed(int pass, std::size_t number, Step step) = 0;
+};
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXCHANGE_RUN_OBSERVER_H_

@@ -1,0 +1,139 @@
+#include "text/char_scan.h"
+
+#include <cstring>
+
+#include "text/byte_classes.h"
+#include "text/glyphs.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#define FORMTEXT_SSE2 1
+#include <emmintrin.h>
+#endif
+
+namespace formtext {
+
+namespace {
+
+constexpr unsigned char kLead = static_cast<unsigned char>(kGlyphLead);
+constexpr unsigned char kMarker2 = static_cast<unsigned char>(kSelectedMarker[2]);
+constexpr unsigned char kMarker3 = static_cast<unsigned char>(kSelectedMarker[3]);
+
+bool isGlyphTrail(unsigned char b, bool formOnly) {
+  const Glyph* glyph = glyphWithTrail(static_cast<char>(b));
+  return glyph != nullptr && (!formOnly || glyph->makesForm);
+}
+
+}  // namespace
+
+ByteMasks byteMasksScalar(const unsigned char* p) {
+  ByteMasks m;
+  for (unsigned i = 0; i < 64; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (isLeadByte(static_cast<char>(p[i]))) m.lead |= bit;
+    if (p[i] == kLead && isGlyphTrail(p[i + 1], false)) m.glyph |= bit;
+    if (p[i] == kLead && isGlyphTrail(p[i + 1], true)) m.formGlyph |= bit;
+    if (p[i] == '[' && p[i + 1] == ']') m.date |= bit;
+    if (p[i] == kSelectedMarker[0] && p[i + 1] == kSelectedMarker[1] &&
+        p[i + 2] == kMarker2 && p[i + 3] == kMarker3)
+      m.marker |= bit;
+  }
+  return m;
+}
+
+#ifdef FORMTEXT_SSE2
+
+namespace {
+
+inline __m128i load(const unsigned char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline __m128i eq(__m128i x, unsigned char c) {
+  return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c)));
+}
+
+// Unsigned lo <= x <= hi, by one wrapping subtraction.
+inline __m128i inRange(__m128i x, unsigned char lo, unsigned char hi) {
+  const __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
+  const __m128i t = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(lo)));
+  return _mm_cmpeq_epi8(_mm_max_epu8(t, width), width);
+}
+
+inline std::uint64_t bits(__m128i m, unsigned lane) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m)))
+         << (16 * lane);
+}
+
+}  // namespace
+
+ByteMasks byteMasks(const unsigned char* p) {
+  // The second bytes of the glyphs, split into those that make a form.
+  __m128i formTrails[kGlyphs.size()];
+  __m128i otherTrails[kGlyphs.size()];
+  std::size_t forms = 0, others = 0;
+  for (const Glyph& glyph : kGlyphs) {
+    const __m128i c = _mm_set1_epi8(glyph.bytes[1]);
+    if (glyph.makesForm) {
+      formTrails[forms++] = c;
+    } else {
+      otherTrails[others++] = c;
+    }
+  }
+  ByteMasks m;
+  for (unsigned lane = 0; lane < 4; ++lane) {
+    const unsigned char* q = p + 16 * lane;
+    const __m128i x0 = load(q), x1 = load(q + 1), x2 = load(q + 2), x3 = load(q + 3);
+    const __m128i lead = _mm_or_si128(inRange(x0, 0x81, 0x9F), inRange(x0, 0xE0, 0xFC));
+    __m128i form = _mm_setzero_si128();
+    for (std::size_t k = 0; k < forms; ++k)
+      form = _mm_or_si128(form, _mm_cmpeq_epi8(x1, formTrails[k]));
+    __m128i other = form;
+    for (std::size_t k = 0; k < others; ++k)
+      other = _mm_or_si128(other, _mm_cmpeq_epi8(x1, otherTrails[k]));
+    const __m128i lead81 = eq(x0, kLead);
+    m.lead |= bits(lead, lane);
+    m.formGlyph |= bits(_mm_and_si128(lead81, form), lane);
+    m.glyph |= bits(_mm_and_si128(lead81, other), lane);
+    m.date |= bits(_mm_and_si128(eq(x0, '['), eq(x1, ']')), lane);
+    m.marker |= bits(_mm_and_si128(_mm_and_si128(eq(x0, '^'), eq(x1, 'o')),
+                                   _mm_and_si128(eq(x2, kMarker2), eq(x3, kMarker3))),
+                     lane);
+  }
+  return m;
+}
+
+#else
+
+ByteMasks byteMasks(const unsigned char* p) { return byteMasksScalar(p); }
+
+#endif
+
+bool MarkScanner::next(BlockMarks& block) {
+  const std::size_t size = text_.size();
+  if (at_ >= size) return false;
+  const std::size_t left = size - at_;
+  const auto* data = reinterpret_cast<const unsigned char*>(text_.data()) + at_;
+  ByteMasks m;
+  std::uint64_t valid = ~std::uint64_t{0};
+  if (left >= 64 + 3) {
+    m = byteMasks(data);
+  } else {
+    // The last block: a copy with zeros after the text, which match nothing.
+    unsigned char padded[64 + 3] = {};
+    const std::size_t n = left < 64 ? left : 64;
+    std::memcpy(padded, data, left < sizeof padded ? left : sizeof padded);
+    m = byteMasks(padded);
+    if (n < 64) valid = bitsBelow(static_cast<unsigned>(n));
+  }
+  const std::uint64_t starts = ~trailMask(m.lead & valid, carry_) & valid;
+  block.base = at_;
+  block.starts = starts;
+  block.glyphs = m.glyph & starts;
+  block.formGlyphs = m.formGlyph & starts;
+  block.dates = m.date & starts;
+  block.markers = m.marker & starts;
+  at_ += 64;
+  return true;
+}
+
+}  // namespace formtext

@@ -1,0 +1,60 @@
+#include "text/form_walk.h"
+
+#include <bit>
+#include <cmath>
+
+namespace formtext {
+
+ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout,
+                          double clickX) {
+  const TextMetrics& metrics = layout.metrics;
+  const bool rising = std::isfinite(metrics.charWidth) &&
+                      std::isfinite(metrics.charSpacing) &&
+                      metrics.charWidth >= 0 && metrics.charSpacing >= 0;
+  const std::size_t s = layout.textStart;
+  const auto dateLength = static_cast<std::int64_t>(layout.dateLength);
+  std::int64_t byteShift = 0;    // edited offset minus original offset
+  std::int64_t cellShift = 0;    // edited index minus original index
+  std::int64_t cellsBefore = 0;  // characters of the blocks walked
+  std::uint64_t carriedDots = 0;  // ● of a marker that began in the last block
+  ClickHit hit;
+  MarkScanner scanner(line, s);
+  for (BlockMarks block; scanner.next(block);) {
+    // A marker's ● goes with it: it is no glyph of the text.
+    const std::uint64_t glyphs = block.glyphs & ~((block.markers << 2) | carriedDots);
+    carriedDots = block.markers >> 62;
+    std::uint64_t events = glyphs | block.dates | block.markers;
+    while (events != 0) {
+      const unsigned i = lowestBit(events);
+      events &= events - 1;
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      if (block.dates & bit) {
+        byteShift += dateLength;
+        cellShift += dateLength;
+        continue;
+      }
+      if (block.markers & bit) {
+        byteShift -= 4;
+        cellShift -= 3;
+        continue;
+      }
+      const std::size_t at = block.base + i;
+      const std::int64_t cell =
+          cellsBefore + std::popcount(block.starts & bitsBelow(i)) + cellShift;
+      const std::int64_t offset = static_cast<std::int64_t>(at - s) + byteShift;
+      const double leftX = leftXOf(offset, cell, metrics, layout.headX);
+      // Strictly greater: a click on a glyph's left edge misses it, and a
+      // not-a-number compares false everywhere.
+      if (clickX > leftX) {
+        hit = {at, static_cast<std::size_t>(cell), leftX,
+               glyphOf(line.substr(at, 2))};
+      } else if (rising) {
+        return hit;
+      }
+    }
+    cellsBefore += std::popcount(block.starts);
+  }
+  return hit;
+}
+
+}  // namespace formtext

@@ -1,0 +1,99 @@
+// The form item rule in one forward walk: which glyph a click flips, and
+// the item written again as spans of its own bytes with at most three kinds
+// of edit (dates filled in, markers removed, the one glyph flipped).
+//
+// The walk reads the line as it comes from the input. Where the rules stamp
+// dates and remove markers before laying out the text, the walk counts
+// their bytes and characters instead: every date adds its length in bytes
+// and characters after its "[", every marker takes 4 bytes and 3 characters.
+// So the character at original position p has the byte offset and index
+// that it would have in the edited text, and its left x is the same double.
+#ifndef FORMTEXT_TEXT_FORM_WALK_H_
+#define FORMTEXT_TEXT_FORM_WALK_H_
+
+#include "text/room.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "text/char_scan.h"
+#include "text/glyphs.h"
+
+namespace formtext {
+
+struct TextMetrics {
+  double charWidth = 0;    // a two-byte character; a one-byte one is half
+  double charSpacing = 0;  // the gap after every character
+};
+
+// Left x of the character at byte offset b from the start of the text, the
+// m-th character: ((b * W) / 2 + head) + m * D, in doubles in this order, so
+// every build places a character alike.
+inline double leftXOf(std::int64_t b, std::int64_t m, const TextMetrics& metrics,
+                      double head) {
+  return (static_cast<double>(b) * metrics.charWidth) / 2 + head +
+         static_cast<double>(m) * metrics.charSpacing;
+}
+
+// How one form item is laid out.
+struct FormLayout {
+  std::size_t textStart = 0;  // after the first double quote; 0 without one
+  TextMetrics metrics;
+  double headX = 0;
+  std::size_t dateLength = 0;  // bytes of the date that fills each "[]"
+};
+
+// The glyph a click flips.
+struct ClickHit {
+  std::size_t at = std::string_view::npos;  // its position in the line
+  std::size_t cell = 0;  // its index among the edited text's characters
+  double leftX = 0;
+  const Glyph* glyph = nullptr;
+  bool found() const { return glyph != nullptr; }
+};
+
+// The last glyph of the line's text whose left x lies strictly left of
+// clickX, in the text as edited (dates stamped, markers removed); none when
+// no glyph is left of it, or clickX is not a number. Where width and
+// spacing are finite and not negative, left x never decreases along the
+// text, so the walk ends at the first glyph that the click misses.
+ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout,
+                          double clickX);
+
+// Hands the line to write(std::string_view) in spans: every "[]" with date
+// inside, and, for a form, every marker removed and the hit glyph flipped.
+template <typename Write>
+void writeRewritten(std::string_view line, std::string_view date, bool form,
+                    const ClickHit& hit, Write&& write) {
+  std::size_t copied = 0;  // bytes before this are written
+  MarkScanner scanner(line, 0);
+  for (BlockMarks block; scanner.next(block);) {
+    std::uint64_t events = block.dates | (form ? block.markers : 0);
+    if (hit.found() && hit.at - block.base < 64)
+      events |= std::uint64_t{1} << (hit.at - block.base);
+    while (events != 0) {
+      const unsigned i = lowestBit(events);
+      events &= events - 1;
+      const std::size_t at = block.base + i;
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      if (block.dates & bit) {
+        write(line.substr(copied, at + 1 - copied));  // up to and with "["
+        write(date);
+        copied = at + 1;
+      } else if (form && (block.markers & bit)) {
+        write(line.substr(copied, at - copied));
+        copied = at + 4;
+      } else {
+        write(line.substr(copied, at - copied));
+        write(hit.glyph->flipped);
+        copied = at + 2;
+      }
+    }
+  }
+  write(line.substr(copied));
+}
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_TEXT_FORM_WALK_H_

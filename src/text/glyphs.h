@@ -1,0 +1,56 @@
+// The glyphs a click can flip and the selection marker, as code page 932
+// bytes: the one table that the toggle, the form test and the explanation
+// all read.
+#ifndef FORMTEXT_TEXT_GLYPHS_H_
+#define FORMTEXT_TEXT_GLYPHS_H_
+
+#include "text/room.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace formtext {
+
+// Written after the ○ of a selected radio button.
+inline constexpr std::string_view kSelectedMarker = "\x5E\x6F\x81\x9C";  // ^o●
+// A selected radio button: ○ and its marker, what a click makes of a radio.
+inline constexpr std::string_view kRadioSelected = "\x81\x9B\x5E\x6F\x81\x9C";
+
+struct Glyph {
+  std::string_view bytes;    // two bytes, led by 0x81
+  std::string_view flipped;  // what a click on it writes
+  bool makesForm;            // an item holding it is laid out
+  std::string_view name;     // UTF-8, for people
+};
+
+// ● alone is a radio glyph the click can hit, but it does not make an item
+// a form: only ○, ◯, □ and ■ do.
+inline constexpr std::array<Glyph, 5> kGlyphs = {{
+    {"\x81\x9B", kRadioSelected, true, "\xE2\x97\x8B"},   // ○
+    {"\x81\xFC", kRadioSelected, true, "\xE2\x97\xAF"},   // ◯
+    {"\x81\x9C", kRadioSelected, false, "\xE2\x97\x8F"},  // ●
+    {"\x81\xA0", "\x81\xA1", true, "\xE2\x96\xA1"},       // □ → ■
+    {"\x81\xA1", "\x81\xA0", true, "\xE2\x96\xA0"},       // ■ → □
+}};
+
+// Every glyph is led by this byte; the block scanner relies on it.
+inline constexpr char kGlyphLead = '\x81';
+
+// The glyph whose second byte is trail, or null.
+constexpr const Glyph* glyphWithTrail(char trail) {
+  for (const Glyph& glyph : kGlyphs) {
+    if (glyph.bytes[1] == trail) return &glyph;
+  }
+  return nullptr;
+}
+
+// The glyph that the two bytes are, or null.
+constexpr const Glyph* glyphOf(std::string_view character) {
+  if (character.size() != 2 || character[0] != kGlyphLead) return nullptr;
+  return glyphWithTrail(character[1]);
+}
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_TEXT_GLYPHS_H_
