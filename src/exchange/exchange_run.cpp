@@ -31,7 +31,11 @@ LineReader passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header
   // bytes decide, so a long text item does not grow the window here.
   for (std::string_view line; lines.next(line, isHeaderRecord);) {
     ++at.line;
-    readHeaderRecord(line, header, label);
+    if (mayBeHeaderRecord(line)) {
+      readHeaderRecord(line, header, label);
+    } else {
+      label.set(Step::kSpacingRecord);
+    }
   }
   return lines;
 }
@@ -47,6 +51,11 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
   ItemContext context(today);
   for (std::string_view line; lines.next(line);) {
     ++at.line;
+    if (observer == nullptr && passesUnchanged(line)) {  // most lines of a drawing
+      label.set(Step::kTextItemSearch);
+      out.writeLine(line);
+      continue;
+    }
     applyStateRecord(line, state, label);
     const ItemResult result = rewriteTextItem(line, header, state, label, context, out);
     if (result.textItem) {

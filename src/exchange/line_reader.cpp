@@ -33,8 +33,22 @@ LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window
       buffer_(new char[window]),
       capacity_(window) {}
 
+void LineReader::loadMask(std::size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(buffer_.get()) + at;
+  maskAt_ = at;
+  maskValid_ = true;
+  if (end_ - at >= 64) {
+    lineFeeds_ = lineFeedMask(p);
+    return;
+  }
+  unsigned char padded[64] = {};
+  std::memcpy(padded, p, end_ - at);
+  lineFeeds_ = lineFeedMask(padded) & bitsBelow(static_cast<unsigned>(end_ - at));
+}
+
 bool LineReader::fill() {
   if (ended_) return false;
+  maskValid_ = false;  // the bytes move, and more come behind them
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -74,6 +88,7 @@ void LineReader::grow() {
   searched_ -= begin_;
   begin_ = 0;
   buffer_ = std::move(bigger);
+  maskValid_ = false;
   capacity_ = capacity;
 }
 
@@ -82,10 +97,8 @@ void LineReader::grow() {
 bool LineReader::skipToLineEnd() {
   skipping_ = false;
   for (;;) {
-    const void* lf = begin_ < end_ ? std::memchr(buffer_.get() + begin_, '\n', end_ - begin_)
-                                   : nullptr;
-    if (lf != nullptr) {
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get());
+    const std::size_t at = findLineFeed(begin_);
+    if (at < end_) {
       note(skippedSoFar_ + (at - begin_) + 1);
       begin_ = searched_ = at + 1;
       return true;

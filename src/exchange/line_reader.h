@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "text/char_scan.h"
+
 namespace formtext {
 
 // Where the input's bytes come from: the exchange file, or bytes in memory.
@@ -87,6 +89,18 @@ class LineReader {
   bool fill();
   void grow();
   bool skipToLineEnd();
+  // The first LF at or after from, by 64-byte masks kept from call to call
+  // (lines are often much shorter than a block); end_ when there is none.
+  std::size_t findLineFeed(std::size_t from) {
+    while (from < end_) {
+      if (!maskValid_ || from < maskAt_ || from - maskAt_ >= 64) loadMask(from);
+      const std::uint64_t m = lineFeeds_ & ~bitsBelow(static_cast<unsigned>(from - maskAt_));
+      if (m != 0) return maskAt_ + lowestBit(m);
+      from = maskAt_ + 64;
+    }
+    return end_;
+  }
+  void loadMask(std::size_t at);
   void note(std::size_t length) {
     if (length > longest_) longest_ = length;
   }
@@ -103,6 +117,9 @@ class LineReader {
   bool ended_ = false;
   bool endedEarly_ = false;
   bool skipping_ = false;
+  bool maskValid_ = false;
+  std::size_t maskAt_ = 0;
+  std::uint64_t lineFeeds_ = 0;
 };
 
 template <typename Keep>
@@ -110,10 +127,8 @@ bool LineReader::next(std::string_view& line, Keep&& keep) {
   if (skipping_ && !skipToLineEnd()) return false;
   for (;;) {
     const char* base = buffer_.get();
-    const void* lf = searched_ < end_ ? std::memchr(base + searched_, '\n', end_ - searched_)
-                                      : nullptr;
-    if (lf != nullptr) {
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+    const std::size_t at = findLineFeed(searched_);
+    if (at < end_) {
       std::size_t length = at - begin_;
       note(length + 1);
       if (length > 0 && base[at - 1] == '\r') --length;  // CR LF

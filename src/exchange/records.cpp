@@ -1,5 +1,7 @@
 #include "exchange/records.h"
 
+#include <algorithm>
+
 #include "text/char_scan.h"
 #include "text/numbers.h"
 #include "text/text_bytes.h"
@@ -107,21 +109,17 @@ ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
   if (!isTextItem(line)) return result;
   result.textItem = true;
 
+  // One scan finds what the next three steps ask.
+  const FirstMarks first = findFirstMarks(line);
   label.set(Step::kBracketSearch);
-  const bool dated =
-      findMark(line, 0, [](const BlockMarks& b) { return b.dates; }) != std::string_view::npos;
+  const bool dated = first.date != std::string_view::npos;
   if (dated) result.date = context.date(label);
 
   label.set(Step::kGlyphSearch);
-  result.form = findMark(line, 0, [](const BlockMarks& b) { return b.formGlyphs; }) !=
-                std::string_view::npos;
+  result.form = first.formGlyph != std::string_view::npos;
   auto write = [&out](std::string_view piece) { out.write(piece); };
   if (!result.form) {
-    if (dated) {
-      writeRewritten(line, result.date, false, ClickHit{}, write);
-    } else {
-      out.write(line);
-    }
+    writeRewritten(line, result.date, false, ClickHit{}, first.date, write);
     return result;
   }
 
@@ -142,7 +140,7 @@ ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
   layout.textStart = textStart(line);
   layout.dateLength = result.date.size();
   result.hit = findClickedGlyph(line, layout, header.clickX);
-  writeRewritten(line, result.date, true, result.hit, write);
+  writeRewritten(line, result.date, true, result.hit, std::min(first.date, first.marker), write);
   label.set(Step::kJoinCells);
   return result;
 }

@@ -55,6 +55,19 @@ struct TextState {
 // True for the keys of pass one: the lines that must be read whole there.
 bool isHeaderRecord(std::string_view line);
 
+// False for a line that no test of pass one can match (every key begins
+// with h): its only effect is the last label, "文字間隔を配列に回収".
+inline bool mayBeHeaderRecord(std::string_view line) {
+  return !line.empty() && line[0] == 'h';
+}
+
+// True for a line that pass two writes as it is: no state record, no text
+// item (their keys begin with c), not hq. Its only step is the text item
+// search, whose label it leaves.
+inline bool passesUnchanged(std::string_view line) {
+  return line.empty() || (line[0] != 'c' && line[0] != 'h');
+}
+
 // Pass one, on every line: "hp1ch" (word 1 becomes clickX; throws
 // StepFailure when it does not read), "hcw " (fields appended to
 // widthTable), "hcd" (fields appended to spacingTable), each test under its

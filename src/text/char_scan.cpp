@@ -66,34 +66,30 @@ inline std::uint64_t bits(__m128i m, unsigned lane) {
 
 }  // namespace
 
+// The second bytes of the glyphs, those that make a form first.
+constexpr unsigned char kFormTrail0 = static_cast<unsigned char>(kGlyphs[0].bytes[1]);
+constexpr unsigned char kFormTrail1 = static_cast<unsigned char>(kGlyphs[1].bytes[1]);
+constexpr unsigned char kDotTrail = static_cast<unsigned char>(kGlyphs[2].bytes[1]);
+constexpr unsigned char kFormTrail3 = static_cast<unsigned char>(kGlyphs[3].bytes[1]);
+constexpr unsigned char kFormTrail4 = static_cast<unsigned char>(kGlyphs[4].bytes[1]);
+static_assert(kGlyphs.size() == 5 && !kGlyphs[2].makesForm && kGlyphs[0].makesForm &&
+                  kGlyphs[1].makesForm && kGlyphs[3].makesForm && kGlyphs[4].makesForm,
+              "the vector form knows the glyph table's shape");
+
 ByteMasks byteMasks(const unsigned char* p) {
-  // The second bytes of the glyphs, split into those that make a form.
-  __m128i formTrails[kGlyphs.size()];
-  __m128i otherTrails[kGlyphs.size()];
-  std::size_t forms = 0, others = 0;
-  for (const Glyph& glyph : kGlyphs) {
-    const __m128i c = _mm_set1_epi8(glyph.bytes[1]);
-    if (glyph.makesForm) {
-      formTrails[forms++] = c;
-    } else {
-      otherTrails[others++] = c;
-    }
-  }
   ByteMasks m;
   for (unsigned lane = 0; lane < 4; ++lane) {
     const unsigned char* q = p + 16 * lane;
     const __m128i x0 = load(q), x1 = load(q + 1), x2 = load(q + 2), x3 = load(q + 3);
     const __m128i lead = _mm_or_si128(inRange(x0, 0x81, 0x9F), inRange(x0, 0xE0, 0xFC));
-    __m128i form = _mm_setzero_si128();
-    for (std::size_t k = 0; k < forms; ++k)
-      form = _mm_or_si128(form, _mm_cmpeq_epi8(x1, formTrails[k]));
-    __m128i other = form;
-    for (std::size_t k = 0; k < others; ++k)
-      other = _mm_or_si128(other, _mm_cmpeq_epi8(x1, otherTrails[k]));
+    const __m128i form = _mm_or_si128(
+        _mm_or_si128(eq(x1, kFormTrail0), eq(x1, kFormTrail1)),
+        _mm_or_si128(eq(x1, kFormTrail3), eq(x1, kFormTrail4)));
     const __m128i lead81 = eq(x0, kLead);
+    const __m128i formGlyph = _mm_and_si128(lead81, form);
     m.lead |= bits(lead, lane);
-    m.formGlyph |= bits(_mm_and_si128(lead81, form), lane);
-    m.glyph |= bits(_mm_and_si128(lead81, other), lane);
+    m.formGlyph |= bits(formGlyph, lane);
+    m.glyph |= bits(_mm_or_si128(formGlyph, _mm_and_si128(lead81, eq(x1, kDotTrail))), lane);
     m.date |= bits(_mm_and_si128(eq(x0, '['), eq(x1, ']')), lane);
     m.marker |= bits(_mm_and_si128(_mm_and_si128(eq(x0, '^'), eq(x1, 'o')),
                                    _mm_and_si128(eq(x2, kMarker2), eq(x3, kMarker3))),
@@ -102,9 +98,21 @@ ByteMasks byteMasks(const unsigned char* p) {
   return m;
 }
 
+std::uint64_t lineFeedMask(const unsigned char* p) {
+  std::uint64_t mask = 0;
+  for (unsigned lane = 0; lane < 4; ++lane) mask |= bits(eq(load(p + 16 * lane), '\n'), lane);
+  return mask;
+}
+
 #else
 
 ByteMasks byteMasks(const unsigned char* p) { return byteMasksScalar(p); }
+
+std::uint64_t lineFeedMask(const unsigned char* p) {
+  std::uint64_t mask = 0;
+  for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{p[i] == '\n'} << i;
+  return mask;
+}
 
 #endif
 

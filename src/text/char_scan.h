@@ -34,6 +34,9 @@ ByteMasks byteMasksScalar(const unsigned char* p);
 // every x86-64); elsewhere the scalar form itself.
 ByteMasks byteMasks(const unsigned char* p);
 
+// Bit i set where p[i] is a line feed, for the 64 bytes at p.
+std::uint64_t lineFeedMask(const unsigned char* p);
+
 // The trail bytes of a block from its lead mask, given whether its first
 // byte is a trail (the carry); sets carry for the next block.
 constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {

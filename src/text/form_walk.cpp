@@ -57,4 +57,20 @@ ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout,
   return hit;
 }
 
+FirstMarks findFirstMarks(std::string_view line) {
+  FirstMarks first;
+  constexpr std::size_t npos = std::string_view::npos;
+  auto take = [](std::size_t& at, const BlockMarks& block, std::uint64_t marks) {
+    if (at == npos && marks != 0) at = block.base + lowestBit(marks);
+  };
+  MarkScanner scanner(line, 0);
+  for (BlockMarks block; scanner.next(block);) {
+    take(first.date, block, block.dates);
+    take(first.formGlyph, block, block.formGlyphs);
+    take(first.marker, block, block.markers);
+    if (first.date != npos && first.formGlyph != npos && first.marker != npos) break;
+  }
+  return first;
+}
+
 }  // namespace formtext

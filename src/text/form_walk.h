@@ -61,16 +61,43 @@ struct ClickHit {
 ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout,
                           double clickX);
 
+// Where a line's marks first stand, from one scan; npos for none.
+struct FirstMarks {
+  std::size_t date = std::string_view::npos;
+  std::size_t formGlyph = std::string_view::npos;
+  std::size_t marker = std::string_view::npos;
+};
+
+// The first "[]", form glyph (○ ◯ □ ■) and marker of the line, each at a
+// character start; the scan ends as soon as all three are found.
+FirstMarks findFirstMarks(std::string_view line);
+
 // Hands the line to write(std::string_view) in spans: every "[]" with date
 // inside, and, for a form, every marker removed and the hit glyph flipped.
+// from is where the first "[]" or (for a form) marker stands, npos when
+// there is none; the scan for them starts there.
 template <typename Write>
 void writeRewritten(std::string_view line, std::string_view date, bool form,
-                    const ClickHit& hit, Write&& write) {
+                    const ClickHit& hit, std::size_t from, Write&& write) {
   std::size_t copied = 0;  // bytes before this are written
-  MarkScanner scanner(line, 0);
+  if (from == std::string_view::npos) {
+    if (hit.found()) {
+      write(line.substr(0, hit.at));
+      write(hit.glyph->flipped);
+      copied = hit.at + 2;
+    }
+    write(line.substr(copied));
+    return;
+  }
+  if (hit.found() && hit.at < from) {
+    write(line.substr(0, hit.at));
+    write(hit.glyph->flipped);
+    copied = hit.at + 2;
+  }
+  MarkScanner scanner(line, from);
   for (BlockMarks block; scanner.next(block);) {
     std::uint64_t events = block.dates | (form ? block.markers : 0);
-    if (hit.found() && hit.at - block.base < 64)
+    if (hit.found() && hit.at >= from && hit.at - block.base < 64)
       events |= std::uint64_t{1} << (hit.at - block.base);
     while (events != 0) {
       const unsigned i = lowestBit(events);
@@ -92,6 +119,13 @@ void writeRewritten(std::string_view line, std::string_view date, bool form,
     }
   }
   write(line.substr(copied));
+}
+
+// The same, scanning the whole line.
+template <typename Write>
+void writeRewritten(std::string_view line, std::string_view date, bool form,
+                    const ClickHit& hit, Write&& write) {
+  writeRewritten(line, date, form, hit, line.empty() ? std::string_view::npos : 0, write);
 }
 
 }  // namespace formtext
