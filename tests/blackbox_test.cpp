@@ -70,6 +70,11 @@ class BlackBoxTest : public ::testing::Test {
     // gets no second start, which could hide a crash.
     if (status != 0 && std::getenv("FORMTEXT_UNDER_WINE") != nullptr)
       status = runIn(dir_, tool_, root_ / "console");
+    // The tool's temporary file never stays behind, whatever the run did.
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "jwc_temp.txt" || name == "r_temp.txt") << "left behind: " << name;
+    }
     ToolRun result;
     result.status = status;
     result.console = readFile(root_ / "console");
@@ -158,6 +163,70 @@ TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
   writeFile(dir_ / "r_temp.txt", "old old old old\r\n");
   input("hq\n");
   ToolRun result = run(/*keepOutput=*/true);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "hd\r\n");
+}
+
+TEST_F(BlackBoxTest, AReadOnlyOldAnswerIsReplaced) {
+  // The host must never read an earlier run's answer: a read-only mark does
+  // not keep the tool's own exchange file.
+  writeFile(dir_ / "r_temp.txt", "old old old old\r\n");
+  fs::permissions(dir_ / "r_temp.txt", fs::perms::owner_read | fs::perms::group_read |
+                                           fs::perms::others_read);
+  input("hq\n");
+  ToolRun result = run(/*keepOutput=*/true);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "hd\r\n");
+}
+
+TEST_F(BlackBoxTest, FailuresLeaveNoTemporaryFile) {
+  // A missing input, a failure and a run that writes nothing else: the
+  // check in run() sees the folder after each.
+  EXPECT_EQ(run().output, "");
+  input("hp1ch x\n");
+  EXPECT_EQ(run().output, sj("クリック位置把握"));
+}
+
+// Another program holds a file for a moment without any sharing, as a
+// virus scanner does: formtext waits for it and then answers this run.
+// Windows only: the helper that holds the file is a Windows program.
+class HeldFileTest : public BlackBoxTest {
+ protected:
+  void SetUp() override {
+    BlackBoxTest::SetUp();
+    if (!commandFromEnv("FORMTEXT_HOLD_FILE", hold_)) GTEST_SKIP() << "Windows only";
+  }
+
+  // Starts the helper in the background and returns once it holds name.
+  void hold(const char* name, int ms) {
+    const fs::path ready = root_ / "held";
+    fs::remove(ready);
+    std::string command = "cd '" + dir_.string() + "' && " + hold_ + " " + name + " " +
+                          std::to_string(ms) + " ../held >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (int i = 0; i < 400 && !fs::exists(ready); ++i) {
+      std::string wait = "sleep 0.05";
+      std::system(wait.c_str());
+    }
+    ASSERT_TRUE(fs::exists(ready)) << "the helper did not start";
+  }
+
+  std::string hold_;
+};
+
+TEST_F(HeldFileTest, AHeldAnswerIsReplacedOnceReleased) {
+  writeFile(dir_ / "r_temp.txt", "old old old old\r\n");
+  input("hq\n");
+  hold("r_temp.txt", 700);
+  ToolRun result = run(/*keepOutput=*/true);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "hd\r\n");
+}
+
+TEST_F(HeldFileTest, AHeldInputIsReadOnceReleased) {
+  input("hq\n");
+  hold("jwc_temp.txt", 700);
+  ToolRun result = run();
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "hd\r\n");
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "exchange/answer_file.h"
 #include "exchange/records.h"
 #include "platform/platform.h"
 
@@ -119,12 +120,11 @@ namespace {
 struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using File = std::unique_ptr<std::FILE, CloseFile>;
 
-void answer(std::FILE* output) {
+void answerInto(std::FILE* output) {
   const std::size_t size = sizeOf(kInputFileName);
-  if (size == 0) return;  // missing, empty or no file: no lines
-  File input(openShared(kInputFileName, "rb"));
+  if (size == 0) return;  // missing, empty or no file: no lines, at once
+  std::unique_ptr<std::FILE, CloseFile> input(openWhenFree(kInputFileName));
   if (!input) return;
   FileSink sink(output);
   FileSource source(input.get());
@@ -134,20 +134,18 @@ void answer(std::FILE* output) {
 }  // namespace
 
 int runExchange() {
-  File output(openShared(kOutputFileName, "wb"));
-  if (!output) return 0;
-  bool lost = false;
+  AnswerFile answer(kOutputFileName);
+  if (answer.file() == nullptr) return 0;
   try {
-    answer(output.get());
+    answerInto(answer.file());
   } catch (const InputLost&) {
-    lost = true;
+    // No half answer from an input that could not be read to the end.
+    answer.discard();
   } catch (...) {
     // Memory ran out before the run began, or a fault: the host still gets
     // status 0.
   }
-  output.reset();
-  // No half answer from an input that could not be read to the end.
-  if (lost) output.reset(openShared(kOutputFileName, "wb"));
+  answer.commit();
   return 0;
 }
 

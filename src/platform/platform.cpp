@@ -1,12 +1,20 @@
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <ctime>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
 #include <share.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace formtext {
@@ -26,15 +34,65 @@ bool localDate(CivilDate& date) {
   return true;
 }
 
-std::FILE* openShared(const char* path, const char* mode) {
 #ifdef _WIN32
-  return _fsopen(path, mode, _SH_DENYNO);
-#else
-  return std::fopen(path, mode);
-#endif
+
+namespace {
+
+bool isBusy(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-#ifdef _WIN32
+void clearReadOnly(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesA(path, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+}
+
+}  // namespace
+
+std::FILE* openShared(const char* path, const char* mode, bool* busy) {
+  std::FILE* file = _fsopen(path, mode, _SH_DENYNO);
+  if (file == nullptr && busy != nullptr) *busy = isBusy(static_cast<DWORD>(_doserrno));
+  return file;
+}
+
+std::FILE* createNewFile(const char* path) {
+  int fd = -1;
+  if (_sopen_s(&fd, path, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
+               _S_IREAD | _S_IWRITE) != 0)
+    return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+  return file;
+}
+
+bool replaceFile(const char* from, const char* to, bool& busy) {
+  busy = false;
+  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+  DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED) {
+    // A read-only mark does not keep the tool's own exchange file.
+    clearReadOnly(to);
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+    error = GetLastError();
+  }
+  // A file held open without delete sharing shows as access denied too; a
+  // folder of that name is no file that frees up.
+  const DWORD target = GetFileAttributesA(to);
+  const bool folder = target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_DIRECTORY);
+  busy = !folder && (isBusy(error) || error == ERROR_ACCESS_DENIED);
+  return false;
+}
+
+bool removeFile(const char* path) {
+  if (DeleteFileA(path)) return true;
+  clearReadOnly(path);
+  return DeleteFileA(path) != 0;
+}
+
+unsigned long processId() { return GetCurrentProcessId(); }
+
+void pauseFor(int ms) { Sleep(static_cast<DWORD>(ms)); }
 
 bool appendCp932AsUtf8(std::string_view character, std::string& out) {
   wchar_t wide[2];
@@ -42,8 +100,7 @@ bool appendCp932AsUtf8(std::string_view character, std::string& out) {
                               static_cast<int>(character.size()), wide, 2);
   if (n <= 0) return false;
   char utf8[8];
-  int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr,
-                              nullptr);
+  int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
   if (m <= 0) return false;
   out.append(utf8, static_cast<std::size_t>(m));
   return true;
@@ -52,6 +109,35 @@ bool appendCp932AsUtf8(std::string_view character, std::string& out) {
 void useUtf8Console() { SetConsoleOutputCP(CP_UTF8); }
 
 #else
+
+std::FILE* openShared(const char* path, const char* mode, bool* busy) {
+  if (busy != nullptr) *busy = false;  // nothing holds a file here
+  return std::fopen(path, mode);
+}
+
+std::FILE* createNewFile(const char* path) {
+  const int fd = ::open(path, O_CREAT | O_EXCL | O_WRONLY, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+bool replaceFile(const char* from, const char* to, bool& busy) {
+  busy = false;
+  // rename replaces whatever the name held, read-only or not, in one step.
+  return std::rename(from, to) == 0;
+}
+
+bool removeFile(const char* path) { return ::unlink(path) == 0; }  // files only
+
+unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
+
+void pauseFor(int ms) {
+  timespec wait{ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
 
 void useUtf8Console() {}
 

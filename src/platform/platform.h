@@ -21,8 +21,27 @@ bool localDate(CivilDate& date);
 
 // Opens a file in binary mode without any sharing restriction, so that the
 // host may keep reading and writing it. mode is "rb" or "wb"; null on
-// failure.
-std::FILE* openShared(const char* path, const char* mode);
+// failure, with busy set (when given) where another program holds the file
+// (Windows sharing or lock violations; never elsewhere).
+std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
+
+// Creates path, which must not exist yet, for writing in binary mode
+// without sharing restrictions; null when it exists or cannot be made.
+std::FILE* createNewFile(const char* path);
+
+// Puts from in place of to in one step, replacing a file of that name even
+// when it is marked read-only; false, with busy set where another program
+// holds to, when it cannot.
+bool replaceFile(const char* from, const char* to, bool& busy);
+
+// Removes a file, read-only or not; false when it cannot.
+bool removeFile(const char* path);
+
+// A number that tells this process from the others running now.
+unsigned long processId();
+
+// Waits about ms milliseconds.
+void pauseFor(int ms);
 
 // One code page 932 character (one or two bytes) appended to out as UTF-8,
 // for showing text on a terminal; false, with out unchanged, when the bytes
