@@ -59,7 +59,7 @@ inline __m128i inRange(__m128i x, unsigned char lo, unsigned char hi) {
   return _mm_cmpeq_epi8(_mm_max_epu8(t, width), width);
 }
 
-inline std::uint64_t bits(__m128i m, unsigned lane) {
+inline std::uint64_t bits(__m128i m, std::size_t lane) {
   return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m)))
          << (16 * lane);
 }
@@ -78,7 +78,7 @@ static_assert(kGlyphs.size() == 5 && !kGlyphs[2].makesForm && kGlyphs[0].makesFo
 
 ByteMasks byteMasks(const unsigned char* p) {
   ByteMasks m;
-  for (unsigned lane = 0; lane < 4; ++lane) {
+  for (std::size_t lane = 0; lane < 4; ++lane) {
     const unsigned char* q = p + 16 * lane;
     const __m128i x0 = load(q), x1 = load(q + 1), x2 = load(q + 2), x3 = load(q + 3);
     const __m128i lead = _mm_or_si128(inRange(x0, 0x81, 0x9F), inRange(x0, 0xE0, 0xFC));
@@ -100,7 +100,7 @@ ByteMasks byteMasks(const unsigned char* p) {
 
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
-  for (unsigned lane = 0; lane < 4; ++lane) mask |= bits(eq(load(p + 16 * lane), '\n'), lane);
+  for (std::size_t lane = 0; lane < 4; ++lane) mask |= bits(eq(load(p + 16 * lane), '\n'), lane);
   return mask;
 }
 

@@ -69,7 +69,7 @@ TEST(ReadRealTest, ReadsInfinityAndNotANumberInAnyCase) {
 TEST(ReadRealTest, FailsWhenNoNumberStartsOrItIsOutOfRange) {
   for (std::string_view text :
        {"", " ", "mm", "+", "-", ".", "+-1", "--1", "-+1", "e5", "\x81\x9B",
-        "x", "in", "\xA0" "1"}) {
+        "x", "in", "\xA0\x31"}) {
     EXPECT_EQ(failureOf(readReal, text), Kind::kInvalid) << text;
   }
   for (std::string_view text : {"1e999", "-1e999", "1e-400", "0x1p-1100",
