@@ -17,7 +17,8 @@ namespace {
 // Glyphs, markers, two-byte and one-byte characters, about `bytes` long.
 std::string mixedText(std::size_t bytes) {
   static const std::string piece =
-      "\x81\xA0\x88\x9F" "ab\x81\x9B^o\x81\x9C[2026-1-5]\x83\x41 \x81\xA1";
+      "\x81\xA0\x88\x9F"
+      "ab\x81\x9B^o\x81\x9C[2026-1-5]\x83\x41 \x81\xA1";
   std::string text;
   text.reserve(bytes + piece.size());
   while (text.size() < bytes) text += piece;
@@ -77,8 +78,9 @@ BENCHMARK(BM_ReadReal)->Arg(1)->Arg(0);
 void BM_ExchangeMixed(benchmark::State& state) {
   std::string input = "hp1ch 17.5 41 0\nhcw 2 3 4\nhcd 0.5 0.75 1\n";
   while (input.size() < (4u << 20)) {
-    input += "ch 0 40 30 0 \"\x83\x54\x83\x43\x83\x59\x81\x46\x81\x9B^o\x81\x9C"
-             "\x8F\xAC \x81\x9B\x92\x86 \x81\x9B\x91\xE5 []\n";
+    input +=
+        "ch 0 40 30 0 \"\x83\x54\x83\x43\x83\x59\x81\x46\x81\x9B^o\x81\x9C"
+        "\x8F\xAC \x81\x9B\x92\x86 \x81\x9B\x91\xE5 []\n";
     input += "ch 0 25 30 0 \"\x94\xF5\x8D\x6C\x81\x46 plain note\n";
     input += "lg 120.5 33.25 180.75 33.25 1 1\n";
   }

@@ -56,8 +56,7 @@ bool leadByte(char c) {
 
 // Every occurrence of from that starts a character, left to right, not
 // overlapping and not searched again, replaced by to.
-std::string replaceAtCharacters(std::string_view text, std::string_view from,
-                                std::string_view to) {
+std::string replaceAtCharacters(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;
   std::size_t p = 0;
   while (p < text.size()) {
@@ -83,8 +82,8 @@ bool holdsCharacter(std::string_view text, std::initializer_list<std::string_vie
 }
 
 constexpr std::string_view kRadio = "\x81\x9B", kLarge = "\x81\xFC", kDot = "\x81\x9C",
-                           kBoxOff = "\x81\xA0", kBoxOn = "\x81\xA1",
-                           kMarker = "^o\x81\x9C", kSelected = "\x81\x9B^o\x81\x9C";
+                           kBoxOff = "\x81\xA0", kBoxOn = "\x81\xA1", kMarker = "^o\x81\x9C",
+                           kSelected = "\x81\x9B^o\x81\x9C";
 
 // The text item as the rewrite must write it, but for the one glyph the
 // click may flip: dates stamped, and, when the item is a form, markers
@@ -110,8 +109,7 @@ bool isBaseWithOneFlip(std::string_view base, std::string_view written) {
     if (c == kBoxOff) flipped = kBoxOn;
     if (c == kBoxOn) flipped = kBoxOff;
     if (!flipped.empty() && written.size() == base.size() - 2 + flipped.size() &&
-        written.substr(0, j) == base.substr(0, j) &&
-        written.substr(j, flipped.size()) == flipped &&
+        written.substr(0, j) == base.substr(0, j) && written.substr(j, flipped.size()) == flipped &&
         written.substr(j + flipped.size()) == base.substr(j + 2)) {
       return true;
     }

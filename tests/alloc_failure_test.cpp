@@ -4,9 +4,9 @@
 // the step under way, which is reported without allocating.
 #include <cstdlib>
 #include <new>
-#include <string>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -59,18 +59,21 @@ std::string realisticInput() {
   std::string long_item = "ch 0 0 0 0 \"";
   for (int i = 0; i < 400; ++i) long_item += "a\x81\xA0[]^o\x81\x9C";
   return "hp1ch 17.5 41 0\nhcw 2 3 4\nhcd 0.5 0.75 1\nlg 0 0 100 0\ncn1\ncc0\n"
-         "ch 0 40 30 0 \"S:\x81\x9B^o\x81\x9C" "A \x81\x9B" "B\n"
+         "ch 0 40 30 0 \"S:\x81\x9B^o\x81\x9C"
+         "A \x81\x9B"
+         "B\n"
          "ch 0 35 30 0 \"\x81\xA0x \x81\xA0y \x81\xA1z\n"
          "ch 0 30 30 0 \"date []\n"
          "cn2 a class record that is long\ncc1\n" +
-         long_item + "\ncv 15 10 30 0 \"[] \x81\x9B" "c\nhq\n";
+         long_item +
+         "\ncv 15 10 30 0 \"[] \x81\x9B"
+         "c\nhq\n";
 }
 
 std::vector<std::string> splitLines(const std::string& out) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t end; (end = out.find("\r\n", start)) != std::string::npos;
-       start = end + 2) {
+  for (std::size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2) {
     lines.push_back(out.substr(start, end - start));
   }
   return lines;
@@ -88,8 +91,8 @@ std::optional<Step> stepOfLabel(std::string_view label) {
 TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
   const std::string input = realisticInput();
   const DateSource today = fixedDate({2026, 12, 24});
-  std::vector<std::string> inputLines = splitLines(
-      replaceAll(input, "\n", "\r\n"));  // no "\r" in this input
+  std::vector<std::string> inputLines =
+      splitLines(replaceAll(input, "\n", "\r\n"));  // no "\r" in this input
 
   std::string complete;
   {

@@ -3,8 +3,8 @@
 // of r_temp.txt. Cases are written in UTF-8 for reading and converted to
 // code page 932 before the tool sees them.
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -20,8 +20,8 @@ std::string localDateText() {
   std::time_t now = std::time(nullptr);
   std::tm parts{};
   localtime_r(&now, &parts);
-  return std::to_string(parts.tm_year + 1900) + "-" +
-         std::to_string(parts.tm_mon + 1) + "-" + std::to_string(parts.tm_mday);
+  return std::to_string(parts.tm_year + 1900) + "-" + std::to_string(parts.tm_mon + 1) + "-" +
+         std::to_string(parts.tm_mday);
 }
 
 std::string repeated(std::string_view piece, std::size_t times) {
@@ -31,8 +31,7 @@ std::string repeated(std::string_view piece, std::size_t times) {
   return out;
 }
 
-std::string replaced(std::string text, std::string_view from,
-                     std::string_view to) {
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
@@ -99,8 +98,8 @@ class BlackBoxTest : public ::testing::Test {
     if (want.size() < 4096) {
       EXPECT_EQ(result.output, want);
     } else {  // show where they part, not megabytes of bytes
-      auto diff = std::mismatch(want.begin(), want.end(), result.output.begin(),
-                                result.output.end());
+      auto diff =
+          std::mismatch(want.begin(), want.end(), result.output.begin(), result.output.end());
       EXPECT_TRUE(result.output == want)
           << "sizes " << result.output.size() << " and " << want.size()
           << ", first difference at byte " << (diff.first - want.begin());
@@ -121,7 +120,7 @@ TEST_F(BlackBoxTest, TypicalRun) {
 }
 
 TEST_F(BlackBoxTest, LinesPassThroughAndHqIsAnswered) {
-  expectOutput("hq\na\n\nhq \nhqx\ndrawing 1 2 3", 
+  expectOutput("hq\na\n\nhq \nhqx\ndrawing 1 2 3",
                "hd\r\na\r\n\r\nhq \r\nhqx\r\ndrawing 1 2 3\r\n");
 }
 
@@ -129,8 +128,14 @@ TEST_F(BlackBoxTest, LineEndsAreOurOwn) {
   expectOutput("a\r\nb\r\n", "a\r\nb\r\n");
   expectOutput("a\nb\n", "a\r\nb\r\n");
   expectOutput("a\rb\r\r\nc\r", "a\rb\r\r\nc\r\r\n");
-  expectOutput("a\nb\x1A" "c\nd\n", "a\r\nb\r\n");
-  expectOutput("\x1A" "a\n", "");
+  expectOutput(
+      "a\nb\x1A"
+      "c\nd\n",
+      "a\r\nb\r\n");
+  expectOutput(
+      "\x1A"
+      "a\n",
+      "");
   expectOutput(std::string("x\0y\n", 4), std::string("x\0y\r\n", 5));
 }
 
@@ -171,8 +176,8 @@ TEST_F(BlackBoxTest, AReadOnlyOldAnswerIsReplaced) {
   // The host must never read an earlier run's answer: a read-only mark does
   // not keep the tool's own exchange file.
   writeFile(dir_ / "r_temp.txt", "old old old old\r\n");
-  fs::permissions(dir_ / "r_temp.txt", fs::perms::owner_read | fs::perms::group_read |
-                                           fs::perms::others_read);
+  fs::permissions(dir_ / "r_temp.txt",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   input("hq\n");
   ToolRun result = run(/*keepOutput=*/true);
   EXPECT_EQ(result.status, 0);
@@ -249,14 +254,12 @@ TEST_F(BlackBoxTest, FailuresEndWithTheirLabel) {
        sj(std::string(kHeader) + "cn\n" + "文字幅と文字間隔を把握")},
       {"table entry", "hcw 2 x\nhcd 1 1\ncn2\nch 0 0 0 0 \"○\n",
        sj("hcw 2 x\nhcd 1 1\ncn2\n文字幅と文字間隔を把握")},
-      {"cn0 record", "cn0 x 0 1\nch 0 0 0 0 \"○\n",
-       sj("cn0 x 0 1\n文字幅と文字間隔を把握")},
+      {"cn0 record", "cn0 x 0 1\nch 0 0 0 0 \"○\n", sj("cn0 x 0 1\n文字幅と文字間隔を把握")},
       {"alignment first", "cc\nhq\n", sj("文字間隔を配列に回収")},
       {"alignment after a plain line", "hq\ncc+\n", sj("hd\n") + sj("ch||cvサーチ")},
       {"alignment after an item without glyphs", "ch 0 0 0 0 \"a\ncc \n",
        sj("ch 0 0 0 0 \"a\nch発見→○か●がある？")},
-      {"alignment after an item with glyphs",
-       std::string(kHeader) + "ch 0 0 0 0 \"a□\nccx\n",
+      {"alignment after an item with glyphs", std::string(kHeader) + "ch 0 0 0 0 \"a□\nccx\n",
        sj(std::string(kHeader) + "ch 0 0 0 0 \"a■\n" + "文字列結合")},
   };
   for (const auto& row : table) {
@@ -276,11 +279,11 @@ TEST_F(BlackBoxTest, EmptyBracketsGetTodaysDate) {
 TEST_F(BlackBoxTest, FormsAcrossAFile) {
   std::string in = std::string(kHeader) +
                    "cn1\ncc1\n"
-                   "cv 10 0 20 0 \"○^o●A○B\n"        // head 0: hit first ○
+                   "cv 10 0 20 0 \"○^o●A○B\n"  // head 0: hit first ○
                    "cn0 2 x 0\ncc2\n"
-                   "ch 13.4 0 10 0 \"□x■\n"           // head 3.4, click misses
-                   "ch 0 0 0 0 \"●^o●B\n"             // ● alone: no form
-                   "ch 0 0 0 0 \"／o●□\n";  // ／ is no marker; ● at 3 is hit
+                   "ch 13.4 0 10 0 \"□x■\n"  // head 3.4, click misses
+                   "ch 0 0 0 0 \"●^o●B\n"    // ● alone: no form
+                   "ch 0 0 0 0 \"／o●□\n";   // ／ is no marker; ● at 3 is hit
   std::string out = std::string(kHeader) +
                     "cn1\ncc1\n"
                     "cv 10 0 20 0 \"○^o●A○B\n"
@@ -301,23 +304,28 @@ TEST_F(BlackBoxTest, NumbersReadAlikeOnEveryPlatform) {
   } table[] = {
       {"0x1p-1074", "0", true},  // the smallest subnormal is above 0
       {"0e-400", "0", false},
-      {"1e", "0.99", true},      {"1e", "1", false},
-      {"0x", "-0.5", true},      {"0x", "0", false},
-      {"0X1.8p1", "2.9999", true}, {"0X1.8p1", "0x3", false},
+      {"1e", "0.99", true},
+      {"1e", "1", false},
+      {"0x", "-0.5", true},
+      {"0x", "0", false},
+      {"0X1.8p1", "2.9999", true},
+      {"0X1.8p1", "0x3", false},
       {"0.1", "0.09999999999999999", true},
       {"0.30000000000000004", "0.3", true},
-      {"  +12.5mm", "12.49", true}, {"12,5", "12", false},
-      {"inf", "1e308", true},    {"-INFINITY", "-1e308", false},
-      {"nan", "-inf", false},    {"NaN(x_1)", "0", false},
+      {"  +12.5mm", "12.49", true},
+      {"12,5", "12", false},
+      {"inf", "1e308", true},
+      {"-INFINITY", "-1e308", false},
+      {"nan", "-inf", false},
+      {"NaN(x_1)", "0", false},
       {"1", "nan", false},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(std::string(row.click) + " > " + row.x);
     std::string records = std::string("hp1ch ") + row.click + "\nhcw 2\nhcd 0\n";
     std::string item = std::string("ch ") + row.x + " 0 0 0 \"";
-    expectOutput(records + item + "\x81\xA0\n",
-                 replaced(records, "\n", "\r\n") + item +
-                     (row.flips ? "\x81\xA1\r\n" : "\x81\xA0\r\n"));
+    expectOutput(records + item + "\x81\xA0\n", replaced(records, "\n", "\r\n") + item +
+                                                    (row.flips ? "\x81\xA1\r\n" : "\x81\xA0\r\n"));
   }
   for (const char* click : {"1e-400", "1e999", "-0x1p99999", "x", "+-1"}) {
     SCOPED_TRACE(click);
@@ -356,8 +364,7 @@ TEST_F(BlackBoxTest, HostileEmptyFileAndOddBytes) {
   expectOutput("zz" + bytes + "\n", "zz" + bytes + "\r\n");
   std::string header = "hp1ch 1e9\nhcw 2\nhcd 0\n";
   expectOutput(header + "ch 0 0 0 0 \"" + bytes + "\x81\xA0\n",
-               replaced(header, "\n", "\r\n") + "ch 0 0 0 0 \"" + bytes +
-                   "\x81\xA1\r\n");
+               replaced(header, "\n", "\r\n") + "ch 0 0 0 0 \"" + bytes + "\x81\xA1\r\n");
 }
 
 TEST_F(BlackBoxTest, HostileLargeInputs) {
@@ -365,19 +372,22 @@ TEST_F(BlackBoxTest, HostileLargeInputs) {
 
   // One 64 MB text item of glyphs, two-byte characters and markers; the
   // click lies right of everything, so the last glyph flips.
-  std::string body = repeated("\x81\xA0\x88\x9F" "a^o\x81\x9C\x81\x9B", 6'710'886);
-  std::string flat = repeated("\x81\xA0\x88\x9F" "a\x81\x9B", 6'710'886);
+  std::string body = repeated(
+      "\x81\xA0\x88\x9F"
+      "a^o\x81\x9C\x81\x9B",
+      6'710'886);
+  std::string flat = repeated(
+      "\x81\xA0\x88\x9F"
+      "a\x81\x9B",
+      6'710'886);
   flat.replace(flat.size() - 2, 2, "\x81\x9B^o\x81\x9C");
   std::string header = "hp1ch 1e18\nhcw 2\nhcd 0.5\n";
   std::string out = replaced(header, "\n", "\r\n");
-  expectOutput(header + "ch 0 0 0 0 \"" + body + "\n",
-               out + "ch 0 0 0 0 \"" + flat + "\r\n");
+  expectOutput(header + "ch 0 0 0 0 \"" + body + "\n", out + "ch 0 0 0 0 \"" + flat + "\r\n");
 
   // A hundred thousand dates and markers in one item.
-  expectOutput(header + "ch 0 0 0 0 \"" + repeated("[]^o\x81\x9C", 100'000) +
-                   "\x81\xA0\n",
-               out + "ch 0 0 0 0 \"" + repeated("[{today}]", 100'000) +
-                   "\x81\xA1\r\n");
+  expectOutput(header + "ch 0 0 0 0 \"" + repeated("[]^o\x81\x9C", 100'000) + "\x81\xA0\n",
+               out + "ch 0 0 0 0 \"" + repeated("[{today}]", 100'000) + "\x81\xA1\r\n");
 }
 
 TEST_F(BlackBoxTest, HostileNumbers) {
@@ -389,16 +399,16 @@ TEST_F(BlackBoxTest, HostileNumbers) {
   expectOutput("hp1ch " + tiny + "\n", label);
   expectOutput("hp1ch 1e99999999999999999999\n", label);
   // A thousand digits that read: the click at 1 hits the box at 0.
-  std::string item = "hp1ch " + one + "\nhcw 2\nhcd 0\nch 0." +
-                     std::string(300, '0') + "1 0 0 0 \"";
+  std::string item =
+      "hp1ch " + one + "\nhcw 2\nhcd 0\nch 0." + std::string(300, '0') + "1 0 0 0 \"";
   expectOutput(item + "\x81\xA0\n", replaced(item, "\n", "\r\n") + "\x81\xA1\r\n");
   // nan and inf in every number field read without failing; the box's left
   // x comes out nan (or 1e308, the click itself), so nothing flips.
   for (const char* value : {"nan", "inf", "-inf", "1e308"}) {
     SCOPED_TRACE(value);
     std::string v = value;
-    std::string rec = "hp1ch " + v + "\nhcw " + v + "\nhcd " + v + "\ncn0 " + v +
-                      " 0 " + v + "\nch " + v + " 0 " + v + " 0 \"\x81\xA0\n";
+    std::string rec = "hp1ch " + v + "\nhcw " + v + "\nhcd " + v + "\ncn0 " + v + " 0 " + v +
+                      "\nch " + v + " 0 " + v + " 0 \"\x81\xA0\n";
     std::string expected = replaced(rec, "\n", "\r\n");
     expectOutput(rec, expected);
   }

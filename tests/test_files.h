@@ -74,10 +74,9 @@ inline bool commandFromEnv(const char* variable, std::string& command) {
 
 // Runs command in dir with stdout and stderr into console; gives the exit
 // status (-1 when it did not exit).
-inline int runIn(const fs::path& dir, const std::string& command,
-                 const fs::path& console) {
-  std::string line = "cd '" + dir.string() + "' && " + command + " >'" +
-                     console.string() + "' 2>&1";
+inline int runIn(const fs::path& dir, const std::string& command, const fs::path& console) {
+  std::string line =
+      "cd '" + dir.string() + "' && " + command + " >'" + console.string() + "' 2>&1";
   int raw = std::system(line.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

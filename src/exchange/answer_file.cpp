@@ -64,9 +64,8 @@ void AnswerFile::commit() {
     removeFile(path_.c_str());
     return;
   }
-  if (untilFree([this](bool& busy) {
-        return replaceFile(temporary_.c_str(), path_.c_str(), busy);
-      })) {
+  if (untilFree(
+          [this](bool& busy) { return replaceFile(temporary_.c_str(), path_.c_str(), busy); })) {
     temporary_.clear();
     return;
   }

@@ -1,8 +1,8 @@
 #include "exchange/exchange_run.h"
 
 #include <cstdio>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -25,8 +25,8 @@ struct RunPosition {
 };
 
 // Gives the bytes pass one saw and the longest line, for pass two.
-LineReader passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header,
-                   StepLabel& label, RunPosition& at) {
+LineReader passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header, StepLabel& label,
+                   RunPosition& at) {
   LineReader lines(source, limit, kWindow);
   // Only header records need to be whole; of any other line the first
   // bytes decide, so a long text item does not grow the window here.
@@ -42,9 +42,8 @@ LineReader passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header
 }
 
 void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
-             const ExchangeHeader& header, const DateSource& today,
-             StepLabel& label, OutputSink& out, RunPosition& at,
-             RunObserver* observer) {
+             const ExchangeHeader& header, const DateSource& today, StepLabel& label,
+             OutputSink& out, RunPosition& at, RunObserver* observer) {
   at = {2, 0};
   source.rewind();
   LineReader lines(source, limit, longest + kWindow);
@@ -79,8 +78,8 @@ std::size_t sizeOf(const char* path) {
 
 }  // namespace
 
-void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today,
-                    OutputSink& out, RunObserver* observer) {
+void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
+                    RunObserver* observer) {
   StepLabel label;
   RunPosition at;
   ExchangeHeader header;
@@ -95,8 +94,7 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     const LineReader seen = passOne(source, limit, header, label, at);
     headerShown = true;
     if (observer) observer->headerRead(header);
-    passTwo(source, seen.inputSize(), seen.longestLine(), header, today, label, out,
-            at, observer);
+    passTwo(source, seen.inputSize(), seen.longestLine(), header, today, label, out, at, observer);
   } catch (const StepFailure&) {
     // The one failure path: a step that could not be done, or memory that
     // ran out. Anything else is a fault of the tool and goes on up.
@@ -109,8 +107,8 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
   out.flush();
 }
 
-void exchangeBytes(std::string_view input, const DateSource& today,
-                   OutputSink& out, RunObserver* observer) {
+void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
+                   RunObserver* observer) {
   MemorySource source(input);
   exchangeSource(source, input.size(), today, out, observer);
 }

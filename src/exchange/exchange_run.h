@@ -25,12 +25,12 @@ inline constexpr const char* kOutputFileName = "r_temp.txt";
 // no line end, and the run stops. Always flushes out before returning.
 // Throws InputLost when the source cannot be read to the end or changed
 // between the passes; any other exception is a fault of the tool.
-void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today,
-                    OutputSink& out, RunObserver* observer = nullptr);
+void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
+                    RunObserver* observer = nullptr);
 
 // exchangeSource on bytes in memory.
-void exchangeBytes(std::string_view input, const DateSource& today,
-                   OutputSink& out, RunObserver* observer = nullptr);
+void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
+                   RunObserver* observer = nullptr);
 
 // The whole tool: reads kInputFileName (missing or unreadable: no lines),
 // writes kOutputFileName and returns the exit status, always 0. Prints

@@ -23,23 +23,31 @@ TEST(ExchangeBytesTest, HeaderRecordsHoldForTheWholeFile) {
   // The click and the tables stand after the item; the class record only
   // governs the items after it.
   std::string_view input =
-      "ch 0 0 20 0 \"\x81\x9B" "A\x81\x9B" "B\n"
+      "ch 0 0 20 0 \"\x81\x9B"
+      "A\x81\x9B"
+      "B\n"
       "cn2\n"
-      "ch 0 0 20 0 \"\x81\x9B" "A\x81\x9B" "B\n"
+      "ch 0 0 20 0 \"\x81\x9B"
+      "A\x81\x9B"
+      "B\n"
       "hp1ch 3.4 10\nhcw 2 3\nhcd 0.5 1\n";
   EXPECT_EQ(run(input),
-            "ch 0 0 20 0 \"\x81\x9B^o\x81\x9C" "A\x81\x9B" "B\r\n"
+            "ch 0 0 20 0 \"\x81\x9B^o\x81\x9C"
+            "A\x81\x9B"
+            "B\r\n"
             "cn2\r\n"
             // class 2: ○ at 0, A at 4, the click at 3.4 still hits the first
-            "ch 0 0 20 0 \"\x81\x9B^o\x81\x9C" "A\x81\x9B" "B\r\n"
+            "ch 0 0 20 0 \"\x81\x9B^o\x81\x9C"
+            "A\x81\x9B"
+            "B\r\n"
             "hp1ch 3.4 10\r\nhcw 2 3\r\nhcd 0.5 1\r\n");
 }
 
 TEST(ExchangeBytesTest, AFailureEndsTheOutputWithItsLabel) {
   EXPECT_EQ(run("a\nhp1ch x\nb\n"), stepInfo(Step::kClickRecord).label);
-  EXPECT_EQ(run("hcw 2\nhcd 0\nc\nd\nch x 0 0 0 \"\x81\x9B\nf\n"),
-            std::string("hcw 2\r\nhcd 0\r\nc\r\nd\r\n") +
-                std::string(stepInfo(Step::kHeadX).label));
+  EXPECT_EQ(
+      run("hcw 2\nhcd 0\nc\nd\nch x 0 0 0 \"\x81\x9B\nf\n"),
+      std::string("hcw 2\r\nhcd 0\r\nc\r\nd\r\n") + std::string(stepInfo(Step::kHeadX).label));
 }
 
 // A source that changes between the passes, as a file may.
@@ -80,8 +88,7 @@ TEST(ExchangeSourceTest, AFaultIsNotDressedAsALabel) {
   } faulty;
   std::string out;
   StringSink sink(out);
-  EXPECT_THROW(exchangeBytes("hq\n", fixedDate({2026, 12, 24}), sink, &faulty),
-               std::out_of_range);
+  EXPECT_THROW(exchangeBytes("hq\n", fixedDate({2026, 12, 24}), sink, &faulty), std::out_of_range);
 }
 
 }  // namespace

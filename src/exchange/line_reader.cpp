@@ -28,10 +28,7 @@ void FileSource::rewind() {
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window)
-    : source_(source),
-      limit_(limit),
-      buffer_(new char[window]),
-      capacity_(window) {}
+    : source_(source), limit_(limit), buffer_(new char[window]), capacity_(window) {}
 
 void LineReader::loadMask(std::size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(buffer_.get()) + at;

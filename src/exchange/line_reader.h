@@ -113,7 +113,7 @@ class LineReader {
   std::size_t searched_ = 0;         // [begin_, searched_) holds no LF
   std::size_t consumed_ = 0;         // bytes taken from the source
   std::size_t longest_ = 0;
-  std::size_t skippedSoFar_ = 0;     // of a line being passed over
+  std::size_t skippedSoFar_ = 0;  // of a line being passed over
   bool ended_ = false;
   bool endedEarly_ = false;
   bool skipping_ = false;

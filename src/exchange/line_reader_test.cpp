@@ -31,9 +31,15 @@ TEST(LineReaderTest, LineEndRulesInEveryWindow) {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\rb\r\r\n\n", {"a\rb\r", ""}},
       {"a\r", {"a\r"}},
-      {"a\n\x1A" "b\n", {"a"}},
-      {"a\x1A" "b\n", {"a"}},
-      {"\x1A" "a", {}},
+      {"a\n\x1A"
+       "b\n",
+       {"a"}},
+      {"a\x1A"
+       "b\n",
+       {"a"}},
+      {"\x1A"
+       "a",
+       {}},
       {std::string_view("a\0b\n", 4), {std::string("a\0b", 3)}},
       {"long line here\r\nx\r\n\r\n", {"long line here", "x", ""}},
   };
@@ -45,8 +51,8 @@ TEST(LineReaderTest, LineEndRulesInEveryWindow) {
 }
 
 TEST(LineReaderTest, LongLinesAreKeptWholeOrPassedOver) {
-  const std::string input = "ch " + std::string(100, 'x') + "\r\nhcw " + std::string(100, '1') +
-                            "\nhq\n";
+  const std::string input =
+      "ch " + std::string(100, 'x') + "\r\nhcw " + std::string(100, '1') + "\nhq\n";
   MemorySource source(input);
   LineReader reader(source, input.size(), 16);
   std::vector<std::string> lines;
@@ -69,7 +75,9 @@ TEST(LineReaderTest, TheLimitEndsTheInput) {
   }
   EXPECT_TRUE(reader.endedEarly());  // the source had less than the limit
   EXPECT_EQ(reader.inputSize(), 5u);
-  MemorySource cut("ab\n\x1A" "cd");
+  MemorySource cut(
+      "ab\n\x1A"
+      "cd");
   LineReader atEof(cut, 6, 4);
   for (std::string_view line; atEof.next(line);) {
   }

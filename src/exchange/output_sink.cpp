@@ -4,8 +4,7 @@
 
 namespace formtext {
 
-OutputSink::OutputSink(std::size_t capacity)
-    : buffer_(new char[capacity]), capacity_(capacity) {}
+OutputSink::OutputSink(std::size_t capacity) : buffer_(new char[capacity]), capacity_(capacity) {}
 
 OutputSink::~OutputSink() = default;
 
@@ -41,13 +40,10 @@ void OutputSink::flush() {
   emit(std::string_view(buffer_.get(), n));
 }
 
-FileSink::FileSink(std::FILE* file, std::size_t capacity)
-    : OutputSink(capacity), file_(file) {
+FileSink::FileSink(std::FILE* file, std::size_t capacity) : OutputSink(capacity), file_(file) {
   std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
-void FileSink::emit(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), file_);
-}
+void FileSink::emit(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file_); }
 
 }  // namespace formtext

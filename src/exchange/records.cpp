@@ -36,12 +36,10 @@ std::size_t textStart(std::string_view line) {
 // hp1ch, hcw, hcd ----------------------------------------------------------
 
 bool isHeaderRecord(std::string_view line) {
-  return line.starts_with("hp1ch") || line.starts_with("hcw ") ||
-         line.starts_with("hcd");
+  return line.starts_with("hp1ch") || line.starts_with("hcw ") || line.starts_with("hcd");
 }
 
-void readHeaderRecord(std::string_view line, ExchangeHeader& header,
-                      StepLabel& label) {
+void readHeaderRecord(std::string_view line, ExchangeHeader& header, StepLabel& label) {
   label.set(Step::kClickRecord);
   if (line.starts_with("hp1ch")) {
     // Only x matters: the tool works along the x axis.
@@ -86,8 +84,7 @@ std::string_view ItemContext::date(StepLabel& label) {
   return date_->view();
 }
 
-const TextMetrics& ItemContext::metrics(const TextState& state,
-                                        const ExchangeHeader& header) {
+const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHeader& header) {
   // The header is fixed in pass two and the class changes only with a class
   // record: read the numbers once per record, not once per item. A class
   // that fails is not kept; the run ends with it.
@@ -102,8 +99,8 @@ const TextMetrics& ItemContext::metrics(const TextState& state,
 // ch, cv -------------------------------------------------------------------
 
 ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
-                           const TextState& state, StepLabel& label,
-                           ItemContext& context, OutputSink& out) {
+                           const TextState& state, StepLabel& label, ItemContext& context,
+                           OutputSink& out) {
   ItemResult result;
   label.set(Step::kTextItemSearch);
   if (!isTextItem(line)) return result;

@@ -47,8 +47,8 @@ struct ExchangeHeader {
 
 // What the size-class and alignment records before a text item set.
 struct TextState {
-  std::string classLine = "cn1";  // the whole last size-class record
-  double alignment = 0;           // 0 start, 1 centre, 2 end of the extent
+  std::string classLine = "cn1";   // the whole last size-class record
+  double alignment = 0;            // 0 start, 1 centre, 2 end of the extent
   std::uint64_t classRecords = 0;  // how many were taken: the metrics' key
 };
 
@@ -57,9 +57,7 @@ bool isHeaderRecord(std::string_view line);
 
 // False for a line that no test of pass one can match (every key begins
 // with h): its only effect is the last label, "文字間隔を配列に回収".
-inline bool mayBeHeaderRecord(std::string_view line) {
-  return !line.empty() && line[0] == 'h';
-}
+inline bool mayBeHeaderRecord(std::string_view line) { return !line.empty() && line[0] == 'h'; }
 
 // True for a line that pass two writes as it is: no state record, no text
 // item (their keys begin with c), not hq. Its only step is the text item
@@ -72,8 +70,7 @@ inline bool passesUnchanged(std::string_view line) {
 // StepFailure when it does not read), "hcw " (fields appended to
 // widthTable), "hcd" (fields appended to spacingTable), each test under its
 // own label. Does not change the line.
-void readHeaderRecord(std::string_view line, ExchangeHeader& header,
-                      StepLabel& label);
+void readHeaderRecord(std::string_view line, ExchangeHeader& header, StepLabel& label);
 
 // Pass two: a size-class record ("cn", not followed by a double quote:
 // the whole line becomes classLine) or an alignment record ("cc": its
@@ -118,8 +115,8 @@ class ItemContext {
 // that can fail (the date, the metrics, the head x) comes before the first
 // byte is written.
 ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
-                           const TextState& state, StepLabel& label,
-                           ItemContext& context, OutputSink& out);
+                           const TextState& state, StepLabel& label, ItemContext& context,
+                           OutputSink& out);
 
 // The line as pass two writes it when it is no text item: "hq" answered
 // with "hd", every other line as it is.

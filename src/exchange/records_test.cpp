@@ -80,8 +80,8 @@ TEST(StateRecordsTest, ClassAndAlignmentRecords) {
   EXPECT_EQ(state.classLine, "cn2 x");
   EXPECT_EQ(state.classRecords, 2u);
 
-  const std::pair<std::string_view, double> alignments[] = {
-      {"cc0", 0}, {"cc1", 1}, {"cc2", 2}, {"cc3", 0}, {"cc4", 1}, {"cc95", 0}};
+  const std::pair<std::string_view, double> alignments[] = {{"cc0", 0}, {"cc1", 1}, {"cc2", 2},
+                                                            {"cc3", 0}, {"cc4", 1}, {"cc95", 0}};
   for (const auto& [line, alignment] : alignments) {
     applyStateRecord(line, state, label);
     EXPECT_EQ(state.alignment, alignment) << line;
@@ -149,8 +149,8 @@ TEST_F(TextItemTest, TheOverviewRun) {
 
 TEST_F(TextItemTest, OnlyTextItemsAreRewritten) {
   header.clickX = 100;
-  for (std::string line : {"ch" RADIO "[]", "chx 0 0 0 0 \"" RADIO, "cn1",
-                           "CH 0 0 0 0 \"" RADIO "[]", "hq", ""}) {
+  for (std::string line :
+       {"ch" RADIO "[]", "chx 0 0 0 0 \"" RADIO, "cn1", "CH 0 0 0 0 \"" RADIO "[]", "hq", ""}) {
     EXPECT_EQ(rewrite(line), line);
     EXPECT_FALSE(result.textItem);
     EXPECT_EQ(label.step(), Step::kTextItemSearch);
@@ -226,8 +226,8 @@ TEST_F(TextItemTest, MetricsFollowTheClassRecords) {
 }
 
 TEST_F(TextItemTest, HeadXWordsMustRead) {
-  for (std::string line : {"ch x 0 0 0 \"" RADIO, "ch 0 0 x 0 \"" RADIO, "ch 0 0 \"" RADIO,
-                           "ch [] 0 0 0 \"" RADIO}) {
+  for (std::string line :
+       {"ch x 0 0 0 \"" RADIO, "ch 0 0 x 0 \"" RADIO, "ch 0 0 \"" RADIO, "ch [] 0 0 0 \"" RADIO}) {
     EXPECT_THROW(rewrite(line), StepFailure) << line;
     EXPECT_EQ(label.step(), Step::kHeadX);
   }

@@ -21,8 +21,8 @@ class RunObserver {
   virtual void headerRead(const ExchangeHeader& header) = 0;
   // A line of pass two (counted from 1), as read, with the state in force
   // and what its rewrite found.
-  virtual void lineDone(std::size_t number, std::string_view line,
-                        const TextState& state, const ItemResult& result) = 0;
+  virtual void lineDone(std::size_t number, std::string_view line, const TextState& state,
+                        const ItemResult& result) = 0;
   // The run failed in pass 1 or 2 at line number, under the step.
   virtual void failed(int pass, std::size_t number, Step step) = 0;
 };

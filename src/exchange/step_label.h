@@ -43,8 +43,8 @@ enum class Step : std::uint8_t {
 
 struct StepInfo {
   Step step;
-  std::string_view label;  // code page 932, as the output carries it
-  bool reported;           // false: no run of this build can end on it
+  std::string_view label;            // code page 932, as the output carries it
+  bool reported;                     // false: no run of this build can end on it
   std::string_view doesEn, causeEn;  // UTF-8
   std::string_view doesJa, causeJa;  // UTF-8
 };
@@ -53,9 +53,7 @@ inline constexpr std::size_t kStepCount = static_cast<std::size_t>(Step::kJoinCe
 
 extern const std::array<StepInfo, kStepCount> kSteps;
 
-inline const StepInfo& stepInfo(Step step) {
-  return kSteps[static_cast<std::size_t>(step)];
-}
+inline const StepInfo& stepInfo(Step step) { return kSteps[static_cast<std::size_t>(step)]; }
 
 // The step under way. Setting it is one store, so that it costs nothing on
 // the path of a run that does not fail.

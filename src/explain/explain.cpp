@@ -57,8 +57,7 @@ class Recorder : public RunObserver {
  private:
   // The cells as the rules lay them out: of the text with its dates and
   // without its markers, before the flip.
-  static void record(ExplainedItem& item, std::string_view line,
-                     const ItemResult& result) {
+  static void record(ExplainedItem& item, std::string_view line, const ItemResult& result) {
     const FormLayout& layout = result.layout;
     item.metrics = layout.metrics;
     item.headX = layout.headX;
@@ -71,8 +70,7 @@ class Recorder : public RunObserver {
     const std::size_t quote = edited.find('"');
     const std::size_t s = quote == std::string::npos ? 0 : quote + 1;
     for (const CharCell& cell : layoutCells(edited, s, layout.metrics, layout.headX)) {
-      item.cells.push_back({std::string(cell.bytes), cell.leftX,
-                            glyphOf(cell.bytes) != nullptr});
+      item.cells.push_back({std::string(cell.bytes), cell.leftX, glyphOf(cell.bytes) != nullptr});
     }
     if (result.hit.found()) {
       item.hit = result.hit.cell;
@@ -84,9 +82,8 @@ class Recorder : public RunObserver {
 };
 
 std::string ordinal(std::size_t n) {
-  static const char* const kWords[] = {
-      "first", "second", "third", "fourth", "fifth",
-      "sixth", "seventh", "eighth", "ninth", "tenth"};
+  static const char* const kWords[] = {"first", "second",  "third",  "fourth", "fifth",
+                                       "sixth", "seventh", "eighth", "ninth",  "tenth"};
   if (n >= 1 && n <= 10) return kWords[n - 1];
   const char* suffix = "th";
   if (n % 100 < 11 || n % 100 > 13) {
@@ -107,19 +104,19 @@ const ExplainedItem::Cell* firstGlyph(const ExplainedItem& item) {
 void appendItem(std::string& out, const Explanation& run, const ExplainedItem& item) {
   out += "line " + std::to_string(item.line) + ": " + toUtf8(item.input) + "\n";
   if (!item.form) {
-    out += "  holds glyphs: no radio button or check box (○, ◯, □, ■), so only\n"
-           "  its dates are filled in\n";
+    out +=
+        "  holds glyphs: no radio button or check box (○, ◯, □, ■), so only\n"
+        "  its dates are filled in\n";
     if (item.output != item.input) out += "  written: " + toUtf8(item.output) + "\n";
     return;
   }
   out += "  holds glyphs: yes, so its characters are laid out\n";
-  out += "  size class " + toUtf8(item.classLine) + ", alignment " +
-         formatNumber(item.alignment) + ": width " +
-         formatNumber(item.metrics.charWidth) + ", spacing " +
+  out += "  size class " + toUtf8(item.classLine) + ", alignment " + formatNumber(item.alignment) +
+         ": width " + formatNumber(item.metrics.charWidth) + ", spacing " +
          formatNumber(item.metrics.charSpacing) + "\n";
-  out += "  head x " + formatNumber(item.headX) + " = reference x " +
-         toUtf8(item.referenceX) + " - extent " + toUtf8(item.extent) +
-         " * alignment " + formatNumber(item.alignment) + " / 2\n";
+  out += "  head x " + formatNumber(item.headX) + " = reference x " + toUtf8(item.referenceX) +
+         " - extent " + toUtf8(item.extent) + " * alignment " + formatNumber(item.alignment) +
+         " / 2\n";
   out += "  click x " + formatNumber(run.clickX.value_or(kDefaultClickX)) + "\n";
   out += "  characters (left x):\n";
   constexpr std::size_t kShown = 400;
@@ -127,8 +124,8 @@ void appendItem(std::string& out, const Explanation& run, const ExplainedItem& i
     const auto& cell = item.cells[i];
     char number[16];
     std::snprintf(number, sizeof number, "%6zu  ", i + 1);
-    out += number + (cell.bytes == " " ? std::string("(blank)") : toUtf8(cell.bytes)) +
-           "  " + formatNumber(cell.leftX);
+    out += number + (cell.bytes == " " ? std::string("(blank)") : toUtf8(cell.bytes)) + "  " +
+           formatNumber(cell.leftX);
     if (cell.glyph) out += "  glyph";
     if (i == item.hit) out += "  <- hit";
     out += "\n";
@@ -138,9 +135,8 @@ void appendItem(std::string& out, const Explanation& run, const ExplainedItem& i
   }
   if (item.hit != kNoCell) {
     const auto& cell = item.cells[item.hit];
-    out += "  hit: " + toUtf8(cell.bytes) + " at x = " + formatNumber(cell.leftX) +
-           ", " + ordinal(item.hit + 1) + " character, written " +
-           toUtf8(item.written) + "\n";
+    out += "  hit: " + toUtf8(cell.bytes) + " at x = " + formatNumber(cell.leftX) + ", " +
+           ordinal(item.hit + 1) + " character, written " + toUtf8(item.written) + "\n";
   } else {
     out += "  no hit: " + missReason(run, item) + "\n";
   }
@@ -165,7 +161,8 @@ std::string missReason(const Explanation& run, const ExplainedItem& item) {
   const double click = *run.clickX;
   if (std::isnan(click)) return "the click x is not a number";
   const ExplainedItem::Cell* glyph = firstGlyph(item);
-  if (glyph == nullptr) return "the text holds no glyph (the one in the line stands before the text)";
+  if (glyph == nullptr)
+    return "the text holds no glyph (the one in the line stands before the text)";
   bool anyNumber = false;
   for (const auto& cell : item.cells) anyNumber |= cell.glyph && !std::isnan(cell.leftX);
   if (!anyNumber) return "the glyphs' left x are not numbers";
@@ -194,9 +191,8 @@ std::string explanationText(const Explanation& run) {
   }
   if (run.failed) {
     out += "\nthe run failed in pass " + std::to_string(run.failedPass) + " at line " +
-           std::to_string(run.failedLine) + " under the label \"" +
-           toUtf8(run.failedLabel) + "\": " + std::string(stepMeaning(run.failedStep)) +
-           "\n";
+           std::to_string(run.failedLine) + " under the label \"" + toUtf8(run.failedLabel) +
+           "\": " + std::string(stepMeaning(run.failedStep)) + "\n";
   }
   return out;
 }

@@ -8,8 +8,8 @@ namespace formtext {
 
 namespace {
 
-constexpr double kPlotWidth = 960;   // pixels for the x range
-constexpr double kLeft = 110;        // room for the row labels
+constexpr double kPlotWidth = 960;  // pixels for the x range
+constexpr double kLeft = 110;       // room for the row labels
 constexpr double kRowHeight = 56;
 constexpr double kTop = 48;
 constexpr std::size_t kMaxCells = 2000;  // per row; a long item is cut
@@ -18,11 +18,20 @@ std::string escaped(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -84,18 +93,19 @@ std::string explanationSvg(const Explanation& run) {
   const double height = axisY + 50;
   const double width = kLeft + kPlotWidth + 30;
   std::string svg;
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(width) +
-         "\" height=\"" + px(height) + "\" viewBox=\"0 0 " + px(width) + " " +
-         px(height) + "\" font-family=\"sans-serif\">\n";
-  svg += "<style>.cell{fill:#ffffff;stroke:#8a8a8a}.glyph{fill:#fff1a8;stroke:#b08a00}"
-         ".hit{fill:#ff9248;stroke:#b03a00}.char{font-size:15px;text-anchor:middle}"
-         ".row{font-size:13px;fill:#333}.tick{font-size:11px;fill:#333;text-anchor:middle}"
-         ".click{stroke:#d0021b;stroke-width:2;stroke-dasharray:6 4}</style>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(width) + "\" height=\"" +
+         px(height) + "\" viewBox=\"0 0 " + px(width) + " " + px(height) +
+         "\" font-family=\"sans-serif\">\n";
+  svg +=
+      "<style>.cell{fill:#ffffff;stroke:#8a8a8a}.glyph{fill:#fff1a8;stroke:#b08a00}"
+      ".hit{fill:#ff9248;stroke:#b03a00}.char{font-size:15px;text-anchor:middle}"
+      ".row{font-size:13px;fill:#333}.tick{font-size:11px;fill:#333;text-anchor:middle}"
+      ".click{stroke:#d0021b;stroke-width:2;stroke-dasharray:6 4}</style>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
-  std::string title = showClick ? "click x = " + formatNumber(*run.clickX)
-                                : std::string("no click record");
-  svg += "<text x=\"" + px(kLeft) + "\" y=\"24\" font-size=\"15\">formtext: " +
-         escaped(title) + " (glyphs yellow, hit orange)</text>\n";
+  std::string title =
+      showClick ? "click x = " + formatNumber(*run.clickX) : std::string("no click record");
+  svg += "<text x=\"" + px(kLeft) + "\" y=\"24\" font-size=\"15\">formtext: " + escaped(title) +
+         " (glyphs yellow, hit orange)</text>\n";
 
   for (std::size_t row = 0; row < forms.size(); ++row) {
     const ExplainedItem& item = *forms[row];
@@ -108,13 +118,13 @@ std::string explanationSvg(const Explanation& run) {
       const char* kind = i == item.hit ? "cell hit" : cell.glyph ? "cell glyph" : "cell";
       const double x0 = X(cell.leftX);
       const double w = std::max(1.0, cellWidth(item, cell) * scale);
-      svg += "<rect class=\"" + std::string(kind) + "\" x=\"" + px(x0) + "\" y=\"" +
-             px(y) + "\" width=\"" + px(w) + "\" height=\"32\" data-left-x=\"" +
-             formatNumber(cell.leftX) + "\"/>";
+      svg += "<rect class=\"" + std::string(kind) + "\" x=\"" + px(x0) + "\" y=\"" + px(y) +
+             "\" width=\"" + px(w) + "\" height=\"32\" data-left-x=\"" + formatNumber(cell.leftX) +
+             "\"/>";
       std::string text = toUtf8(cell.bytes);
       if (text != " ") {
-        svg += "<text class=\"char\" x=\"" + px(x0 + w / 2) + "\" y=\"" + px(y + 22) +
-               "\">" + escaped(text) + "</text>";
+        svg += "<text class=\"char\" x=\"" + px(x0 + w / 2) + "\" y=\"" + px(y + 22) + "\">" +
+               escaped(text) + "</text>";
       }
       if (i == item.hit) {  // what the flip wrote, under the hit cell
         svg += "<text class=\"tick\" x=\"" + px(x0 + w / 2) + "\" y=\"" + px(y + 46) +
@@ -125,23 +135,21 @@ std::string explanationSvg(const Explanation& run) {
   }
 
   // The axis, with ticks at round values.
-  svg += "<line x1=\"" + px(kLeft) + "\" y1=\"" + px(axisY) + "\" x2=\"" +
-         px(kLeft + kPlotWidth) + "\" y2=\"" + px(axisY) + "\" stroke=\"#333\"/>\n";
+  svg += "<line x1=\"" + px(kLeft) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(kLeft + kPlotWidth) +
+         "\" y2=\"" + px(axisY) + "\" stroke=\"#333\"/>\n";
   const double step = tickStep(span + 2 * pad);
   for (double t = std::ceil(low / step) * step; X(t) <= kLeft + kPlotWidth + 0.5; t += step) {
     const double x = X(t);
-    svg += "<line x1=\"" + px(x) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(x) +
-           "\" y2=\"" + px(axisY + 6) + "\" stroke=\"#333\"/><text class=\"tick\" x=\"" +
-           px(x) + "\" y=\"" + px(axisY + 20) + "\">" +
-           formatNumber(std::round(t / step) * step + 0.0) + "</text>\n";
+    svg += "<line x1=\"" + px(x) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(x) + "\" y2=\"" +
+           px(axisY + 6) + "\" stroke=\"#333\"/><text class=\"tick\" x=\"" + px(x) + "\" y=\"" +
+           px(axisY + 20) + "\">" + formatNumber(std::round(t / step) * step + 0.0) + "</text>\n";
   }
-  svg += "<text class=\"tick\" x=\"" + px(kLeft + kPlotWidth / 2) + "\" y=\"" +
-         px(axisY + 40) + "\">x (drawing units)</text>\n";
+  svg += "<text class=\"tick\" x=\"" + px(kLeft + kPlotWidth / 2) + "\" y=\"" + px(axisY + 40) +
+         "\">x (drawing units)</text>\n";
   if (showClick) {
     const double x = X(*run.clickX);
-    svg += "<line class=\"click\" x1=\"" + px(x) + "\" y1=\"" + px(kTop - 10) +
-           "\" x2=\"" + px(x) + "\" y2=\"" + px(axisY) + "\" data-x=\"" +
-           formatNumber(*run.clickX) + "\"/>\n";
+    svg += "<line class=\"click\" x1=\"" + px(x) + "\" y1=\"" + px(kTop - 10) + "\" x2=\"" + px(x) +
+           "\" y2=\"" + px(axisY) + "\" data-x=\"" + formatNumber(*run.clickX) + "\"/>\n";
   }
   svg += "</svg>\n";
   return svg;

@@ -144,7 +144,8 @@ void useUtf8Console() {}
 bool appendCp932AsUtf8(std::string_view character, std::string& out) {
   static iconv_t converter = iconv_open("UTF-8", "CP932");
   // iconv_open reports failure as (iconv_t)-1.
-  if (converter == reinterpret_cast<iconv_t>(-1) || character.empty())  // NOLINT(performance-no-int-to-ptr)
+  if (converter == reinterpret_cast<iconv_t>(-1) ||
+      character.empty())  // NOLINT(performance-no-int-to-ptr)
     return false;
   char in[2] = {character[0], character.size() > 1 ? character[1] : '\0'};
   char utf8[8];

@@ -23,8 +23,8 @@ struct CharCell {
 
 // The cells of text from byte position s (a character start) to its end; a
 // lead byte as the last byte is a cell of its own.
-std::vector<CharCell> layoutCells(std::string_view text, std::size_t s,
-                                  const TextMetrics& metrics, double head);
+std::vector<CharCell> layoutCells(std::string_view text, std::size_t s, const TextMetrics& metrics,
+                                  double head);
 
 inline constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
 

@@ -33,8 +33,8 @@ ByteMasks byteMasksScalar(const unsigned char* p) {
     if (p[i] == kLead && isGlyphTrail(p[i + 1], false)) m.glyph |= bit;
     if (p[i] == kLead && isGlyphTrail(p[i + 1], true)) m.formGlyph |= bit;
     if (p[i] == '[' && p[i + 1] == ']') m.date |= bit;
-    if (p[i] == kSelectedMarker[0] && p[i + 1] == kSelectedMarker[1] &&
-        p[i + 2] == kMarker2 && p[i + 3] == kMarker3)
+    if (p[i] == kSelectedMarker[0] && p[i + 1] == kSelectedMarker[1] && p[i + 2] == kMarker2 &&
+        p[i + 3] == kMarker3)
       m.marker |= bit;
   }
   return m;
@@ -82,9 +82,8 @@ ByteMasks byteMasks(const unsigned char* p) {
     const unsigned char* q = p + 16 * lane;
     const __m128i x0 = load(q), x1 = load(q + 1), x2 = load(q + 2), x3 = load(q + 3);
     const __m128i lead = _mm_or_si128(inRange(x0, 0x81, 0x9F), inRange(x0, 0xE0, 0xFC));
-    const __m128i form = _mm_or_si128(
-        _mm_or_si128(eq(x1, kFormTrail0), eq(x1, kFormTrail1)),
-        _mm_or_si128(eq(x1, kFormTrail3), eq(x1, kFormTrail4)));
+    const __m128i form = _mm_or_si128(_mm_or_si128(eq(x1, kFormTrail0), eq(x1, kFormTrail1)),
+                                      _mm_or_si128(eq(x1, kFormTrail3), eq(x1, kFormTrail4)));
     const __m128i lead81 = eq(x0, kLead);
     const __m128i formGlyph = _mm_and_si128(lead81, form);
     m.lead |= bits(lead, lane);

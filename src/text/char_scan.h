@@ -22,11 +22,11 @@ namespace formtext {
 // Per-byte masks of 64 bytes at p, bit i for p[i]. Reads p[0] to p[66]: the
 // marks that span several bytes look ahead.
 struct ByteMasks {
-  std::uint64_t lead = 0;     // a byte in the lead range
-  std::uint64_t glyph = 0;    // 0x81 followed by the second byte of a glyph
+  std::uint64_t lead = 0;       // a byte in the lead range
+  std::uint64_t glyph = 0;      // 0x81 followed by the second byte of a glyph
   std::uint64_t formGlyph = 0;  // the same, for the glyphs that make a form
-  std::uint64_t date = 0;     // "[]"
-  std::uint64_t marker = 0;   // "^o●"
+  std::uint64_t date = 0;       // "[]"
+  std::uint64_t marker = 0;     // "^o●"
 };
 
 ByteMasks byteMasksScalar(const unsigned char* p);
@@ -49,22 +49,20 @@ constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {
   const std::uint64_t oddSum = runs + (starts & ~kEven);
   const std::uint64_t evenRuns = runs & ~evenSum;
   const std::uint64_t oddRuns = runs & ~oddSum;
-  const std::uint64_t afterOddLength =
-      (evenSum & ~runs & ~kEven) | (oddSum & ~runs & kEven);
-  const std::uint64_t trail =
-      (evenRuns & ~kEven) | (oddRuns & kEven) | afterOddLength | in;
+  const std::uint64_t afterOddLength = (evenSum & ~runs & ~kEven) | (oddSum & ~runs & kEven);
+  const std::uint64_t trail = (evenRuns & ~kEven) | (oddRuns & kEven) | afterOddLength | in;
   carry = ((runs & ~trail) >> 63) != 0;
   return trail;
 }
 
 // The marks of one block, at character starts only.
 struct BlockMarks {
-  std::size_t base = 0;        // text position of bit 0
-  std::uint64_t starts = 0;    // a character starts here
-  std::uint64_t glyphs = 0;    // a glyph of the table (○ ◯ ● □ ■)
+  std::size_t base = 0;          // text position of bit 0
+  std::uint64_t starts = 0;      // a character starts here
+  std::uint64_t glyphs = 0;      // a glyph of the table (○ ◯ ● □ ■)
   std::uint64_t formGlyphs = 0;  // ○ ◯ □ ■
-  std::uint64_t dates = 0;     // an empty bracket pair
-  std::uint64_t markers = 0;   // a selection marker
+  std::uint64_t dates = 0;       // an empty bracket pair
+  std::uint64_t markers = 0;     // a selection marker
 };
 
 // Walks a text block by block from a character start. The text's own end
@@ -72,8 +70,7 @@ struct BlockMarks {
 // last byte is a character of its own.
 class MarkScanner {
  public:
-  MarkScanner(std::string_view text, std::size_t from)
-      : text_(text), at_(from) {}
+  MarkScanner(std::string_view text, std::size_t from) : text_(text), at_(from) {}
 
   // The next block's marks; false at the end of the text.
   bool next(BlockMarks& block);
@@ -85,9 +82,7 @@ class MarkScanner {
 };
 
 // Bits below bit i.
-constexpr std::uint64_t bitsBelow(unsigned i) {
-  return (std::uint64_t{1} << i) - 1;
-}
+constexpr std::uint64_t bitsBelow(unsigned i) { return (std::uint64_t{1} << i) - 1; }
 
 // The lowest set bit's index; mask must not be 0.
 inline unsigned lowestBit(std::uint64_t mask) {

@@ -22,9 +22,9 @@ std::vector<bool> startsByWalk(std::string_view text) {
 // Bytes that make every mark likely: lead and trail ranges, the glyph and
 // marker bytes, brackets.
 std::string randomText(std::mt19937& rng, std::size_t size) {
-  static const unsigned char kBytes[] = {0x81, 0x9B, 0xFC, 0x9C, 0xA0, 0xA1, 0x5B, 0x5D,
-                                         0x5E, 0x6F, 0x9F, 0xE0, 0x40, 'a',  ' ',  0x80,
-                                         0xFD, 0x22, 0x88, 0x5B};
+  static const unsigned char kBytes[] = {0x81, 0x9B, 0xFC, 0x9C, 0xA0, 0xA1, 0x5B,
+                                         0x5D, 0x5E, 0x6F, 0x9F, 0xE0, 0x40, 'a',
+                                         ' ',  0x80, 0xFD, 0x22, 0x88, 0x5B};
   std::string text(size, '\0');
   for (char& c : text) {
     c = rng() % 8 == 0 ? static_cast<char>(rng() % 256)
@@ -84,8 +84,7 @@ TEST(MarkScannerTest, StartsAndMarksAgreeWithThePlainWalk) {
         ASSERT_EQ(((block.glyphs >> i) & 1) != 0, glyph != nullptr) << p;
         ASSERT_EQ(((block.formGlyphs >> i) & 1) != 0, glyph && glyph->makesForm) << p;
         ASSERT_EQ(((block.dates >> i) & 1) != 0, start && rest.starts_with("[]")) << p;
-        ASSERT_EQ(((block.markers >> i) & 1) != 0, start && rest.starts_with(kSelectedMarker))
-            << p;
+        ASSERT_EQ(((block.markers >> i) & 1) != 0, start && rest.starts_with(kSelectedMarker)) << p;
       }
     }
     ASSERT_EQ(seen, text.size());

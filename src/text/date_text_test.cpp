@@ -10,8 +10,7 @@ namespace {
 TEST(MakeDateTextTest, WritesYearMonthDayWithoutLeadingZeros) {
   EXPECT_EQ(makeDateText(fixedDate({2027, 1, 5})).view(), "2027-1-5");
   EXPECT_EQ(makeDateText(fixedDate({2026, 12, 24})).view(), "2026-12-24");
-  EXPECT_EQ(makeDateText(fixedDate({-2147483647 - 1, 12, 31})).view(),
-            "-2147483648-12-31");
+  EXPECT_EQ(makeDateText(fixedDate({-2147483647 - 1, 12, 31})).view(), "-2147483648-12-31");
 }
 
 TEST(MakeDateTextTest, AClockThatCannotBeReadFails) {

@@ -5,17 +5,15 @@
 
 namespace formtext {
 
-ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout,
-                          double clickX) {
+ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, double clickX) {
   const TextMetrics& metrics = layout.metrics;
-  const bool rising = std::isfinite(metrics.charWidth) &&
-                      std::isfinite(metrics.charSpacing) &&
+  const bool rising = std::isfinite(metrics.charWidth) && std::isfinite(metrics.charSpacing) &&
                       metrics.charWidth >= 0 && metrics.charSpacing >= 0;
   const std::size_t s = layout.textStart;
   const auto dateLength = static_cast<std::int64_t>(layout.dateLength);
-  std::int64_t byteShift = 0;    // edited offset minus original offset
-  std::int64_t cellShift = 0;    // edited index minus original index
-  std::int64_t cellsBefore = 0;  // characters of the blocks walked
+  std::int64_t byteShift = 0;     // edited offset minus original offset
+  std::int64_t cellShift = 0;     // edited index minus original index
+  std::int64_t cellsBefore = 0;   // characters of the blocks walked
   std::uint64_t carriedDots = 0;  // ● of a marker that began in the last block
   ClickHit hit;
   MarkScanner scanner(line, s);
@@ -46,8 +44,7 @@ ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout,
       // Strictly greater: a click on a glyph's left edge misses it, and a
       // not-a-number compares false everywhere.
       if (clickX > leftX) {
-        hit = {at, static_cast<std::size_t>(cell), leftX,
-               glyphOf(line.substr(at, 2))};
+        hit = {at, static_cast<std::size_t>(cell), leftX, glyphOf(line.substr(at, 2))};
       } else if (rising) {
         return hit;
       }

@@ -30,8 +30,7 @@ struct TextMetrics {
 // Left x of the character at byte offset b from the start of the text, the
 // m-th character: ((b * W) / 2 + head) + m * D, in doubles in this order, so
 // every build places a character alike.
-inline double leftXOf(std::int64_t b, std::int64_t m, const TextMetrics& metrics,
-                      double head) {
+inline double leftXOf(std::int64_t b, std::int64_t m, const TextMetrics& metrics, double head) {
   return (static_cast<double>(b) * metrics.charWidth) / 2 + head +
          static_cast<double>(m) * metrics.charSpacing;
 }
@@ -47,7 +46,7 @@ struct FormLayout {
 // The glyph a click flips.
 struct ClickHit {
   std::size_t at = std::string_view::npos;  // its position in the line
-  std::size_t cell = 0;  // its index among the edited text's characters
+  std::size_t cell = 0;                     // its index among the edited text's characters
   double leftX = 0;
   const Glyph* glyph = nullptr;
   bool found() const { return glyph != nullptr; }
@@ -58,8 +57,7 @@ struct ClickHit {
 // no glyph is left of it, or clickX is not a number. Where width and
 // spacing are finite and not negative, left x never decreases along the
 // text, so the walk ends at the first glyph that the click misses.
-ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout,
-                          double clickX);
+ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, double clickX);
 
 // Where a line's marks first stand, from one scan; npos for none.
 struct FirstMarks {
@@ -77,8 +75,8 @@ FirstMarks findFirstMarks(std::string_view line);
 // from is where the first "[]" or (for a form) marker stands, npos when
 // there is none; the scan for them starts there.
 template <typename Write>
-void writeRewritten(std::string_view line, std::string_view date, bool form,
-                    const ClickHit& hit, std::size_t from, Write&& write) {
+void writeRewritten(std::string_view line, std::string_view date, bool form, const ClickHit& hit,
+                    std::size_t from, Write&& write) {
   std::size_t copied = 0;  // bytes before this are written
   if (from == std::string_view::npos) {
     if (hit.found()) {
@@ -123,8 +121,8 @@ void writeRewritten(std::string_view line, std::string_view date, bool form,
 
 // The same, scanning the whole line.
 template <typename Write>
-void writeRewritten(std::string_view line, std::string_view date, bool form,
-                    const ClickHit& hit, Write&& write) {
+void writeRewritten(std::string_view line, std::string_view date, bool form, const ClickHit& hit,
+                    Write&& write) {
   writeRewritten(line, date, form, hit, line.empty() ? std::string_view::npos : 0, write);
 }
 

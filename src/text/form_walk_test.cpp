@@ -68,8 +68,14 @@ TEST(FormWalkTest, TheClickFlipsTheLastGlyphLeftOfIt) {
       {RADIO "A" RADIO "B", 0.5, 0, 0, RADIO "A" RADIO "B"},
       {RADIO "A" RADIO "B", 0.5, 0, nan, RADIO "A" RADIO "B"},
       // ◯A●: either radio glyph becomes ○^o● when hit.
-      {"\x81\xFC" "A\x81\x9C", 0, 0, 0.5, SELECTED "A\x81\x9C"},
-      {"\x81\xFC" "A\x81\x9C", 0, 0, 3.5, "\x81\xFC" "A" SELECTED},
+      {"\x81\xFC"
+       "A\x81\x9C",
+       0, 0, 0.5, SELECTED "A\x81\x9C"},
+      {"\x81\xFC"
+       "A\x81\x9C",
+       0, 0, 3.5,
+       "\x81\xFC"
+       "A" SELECTED},
       // □x■ at 10, 12, 13: the click at 12.5 misses ■ and flips □.
       {"\x81\xA0x\x81\xA1", 0, 10, 12.5, "\x81\xA1x\x81\xA1"},
       {"\x81\xA0x\x81\xA1", 0, 10, 13.5, "\x81\xA0x\x81\xA0"},
@@ -109,11 +115,16 @@ TEST(FormWalkTest, DatesTakeTheirRoomAndWordsKeepTheirs) {
 
 TEST(FormWalkTest, AgreesWithTheRulesOnRandomItems) {
   static const char* const kPieces[] = {
-      RADIO, "\x81\xFC", "\x81\x9C", "\x81\xA0", "\x81\xA1", "^o\x81\x9C", "[]", "[", "]",
-      "^",   "o",        "\x81",     "\x81\x5B", "\x81\x5E", "\x88\x9F",   "a",  " ", "\"",
-      "\xE0\x81", "\x9F\x81", "\xFD"};
-  const double metrics[][2] = {{2, 0.5}, {3, 0}, {2, -0.75}, {-1, 1}, {0, 0},
-                               {1e308, 1e308}, {std::numeric_limits<double>::infinity(), 1}};
+      RADIO,      "\x81\xFC", "\x81\x9C", "\x81\xA0", "\x81\xA1", "^o\x81\x9C", "[]",
+      "[",        "]",        "^",        "o",        "\x81",     "\x81\x5B",   "\x81\x5E",
+      "\x88\x9F", "a",        " ",        "\"",       "\xE0\x81", "\x9F\x81",   "\xFD"};
+  const double metrics[][2] = {{2, 0.5},
+                               {3, 0},
+                               {2, -0.75},
+                               {-1, 1},
+                               {0, 0},
+                               {1e308, 1e308},
+                               {std::numeric_limits<double>::infinity(), 1}};
   std::mt19937 rng(3);
   for (int round = 0; round < 20000; ++round) {
     std::string line = "ch 0 0 0 0 \"";

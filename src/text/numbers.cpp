@@ -15,8 +15,7 @@ const char* skipWhiteSpace(const char* p, const char* end) {
 }
 
 void raiseFor(std::errc ec) {
-  if (ec == std::errc::result_out_of_range)
-    throw StepFailure(StepFailure::Kind::kOutOfRange);
+  if (ec == std::errc::result_out_of_range) throw StepFailure(StepFailure::Kind::kOutOfRange);
   if (ec != std::errc()) throw StepFailure(StepFailure::Kind::kInvalid);
 }
 
@@ -29,10 +28,9 @@ bool startsHexNumber(const char* p, const char* end) {
 }
 
 // Powers of ten that a double holds exactly.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17,
-                                   1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 double readFull(std::string_view text) {
   const char* end = text.data() + text.size();
@@ -43,8 +41,7 @@ double readFull(std::string_view text) {
     ++p;
   }
   // from_chars takes a sign of its own; a second one is no number.
-  if (p == end || *p == '+' || *p == '-')
-    throw StepFailure(StepFailure::Kind::kInvalid);
+  if (p == end || *p == '+' || *p == '-') throw StepFailure(StepFailure::Kind::kInvalid);
   double value = 0;
   std::from_chars_result result;
   if (startsHexNumber(p, end)) {
@@ -107,8 +104,7 @@ std::int32_t readInt(std::string_view text) {
   const char* p = skipWhiteSpace(text.data(), end);
   // from_chars takes "-" but not "+"; both need a digit after them.
   const char* digits = (p != end && (*p == '+' || *p == '-')) ? p + 1 : p;
-  if (digits == end || !isDigit(*digits))
-    throw StepFailure(StepFailure::Kind::kInvalid);
+  if (digits == end || !isDigit(*digits)) throw StepFailure(StepFailure::Kind::kInvalid);
   if (*p == '+') p = digits;
   std::int32_t value = 0;
   raiseFor(std::from_chars(p, end, value).ec);

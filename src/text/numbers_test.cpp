@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -38,19 +38,19 @@ TEST(ReadRealTest, ReadsTheLongestNumberAtTheStart) {
       {"1e3", 1000},
       {"1E+2x", 100},
       {"2.5e-1", 0.25},
-      {"1e", 1},          // an exponent letter without digits is not read
+      {"1e", 1},  // an exponent letter without digits is not read
       {"1e+", 1},
       {"0x10", 16},
       {"0X1.8p1", 3},
       {"-0x.8", -0.5},
-      {"0x", 0},          // no hex digit: only the 0 is the number
+      {"0x", 0},  // no hex digit: only the 0 is the number
       {"0xg", 0},
       {"0xinf", 0},
       {"0e-400", 0},
       {"4e-320", 4e-320},  // subnormal
       {"1.7976931348623157e308", 1.7976931348623157e308},
       {"0.1", 0.1},
-      {"12,5", 12},        // the decimal point is "." in every locale
+      {"12,5", 12},  // the decimal point is "." in every locale
   };
   for (const auto& row : table) {
     EXPECT_EQ(readReal(row.text), row.value) << row.text;
@@ -67,13 +67,11 @@ TEST(ReadRealTest, ReadsInfinityAndNotANumberInAnyCase) {
 }
 
 TEST(ReadRealTest, FailsWhenNoNumberStartsOrItIsOutOfRange) {
-  for (std::string_view text :
-       {"", " ", "mm", "+", "-", ".", "+-1", "--1", "-+1", "e5", "\x81\x9B",
-        "x", "in", "\xA0\x31"}) {
+  for (std::string_view text : {"", " ", "mm", "+", "-", ".", "+-1", "--1", "-+1", "e5", "\x81\x9B",
+                                "x", "in", "\xA0\x31"}) {
     EXPECT_EQ(failureOf(readReal, text), Kind::kInvalid) << text;
   }
-  for (std::string_view text : {"1e999", "-1e999", "1e-400", "0x1p-1100",
-                                "0x1p2000"}) {
+  for (std::string_view text : {"1e999", "-1e999", "1e-400", "0x1p-1100", "0x1p2000"}) {
     EXPECT_EQ(failureOf(readReal, text), Kind::kOutOfRange) << text;
   }
 }
@@ -111,17 +109,41 @@ namespace {
 // The fast path must give exactly what the full reader gives, or decline.
 TEST(ReadPlainDecimalTest, AgreesWithTheFullReaderOrDeclines) {
   const char* const table[] = {
-      "0", "-0", "+0", "17.5", " 41.0", "-12.375", ".5", "5.", "0.1", "0.3",
-      "0.30000000000000004",          // 17 digits: declined
-      "123456789012345",              // 15 digits: taken
-      "1234567890123456",             // 16: declined
-      "9007199254740993",             // 2^53 + 1: halfway, declined
-      "0.000000000000000000001",      // 22 fraction digits
-      "0.0000000000000000000001",     // 23: declined
-      "4503599627370496.5",           // halfway between doubles
-      "2.2250738585072014", "999999999999999.9", "00000000000000000000000001.25",
-      "1.5e3", "1e", "0x10", "0X1p3", "inf", "nan", ".", "-", "+.", "", "x",
-      "12,5", "3.4mm", "1.5.5", "-.75",
+      "0",
+      "-0",
+      "+0",
+      "17.5",
+      " 41.0",
+      "-12.375",
+      ".5",
+      "5.",
+      "0.1",
+      "0.3",
+      "0.30000000000000004",       // 17 digits: declined
+      "123456789012345",           // 15 digits: taken
+      "1234567890123456",          // 16: declined
+      "9007199254740993",          // 2^53 + 1: halfway, declined
+      "0.000000000000000000001",   // 22 fraction digits
+      "0.0000000000000000000001",  // 23: declined
+      "4503599627370496.5",        // halfway between doubles
+      "2.2250738585072014",
+      "999999999999999.9",
+      "00000000000000000000000001.25",
+      "1.5e3",
+      "1e",
+      "0x10",
+      "0X1p3",
+      "inf",
+      "nan",
+      ".",
+      "-",
+      "+.",
+      "",
+      "x",
+      "12,5",
+      "3.4mm",
+      "1.5.5",
+      "-.75",
   };
   for (const char* text : table) {
     double fast = 12345;

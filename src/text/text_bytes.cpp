@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-
 namespace formtext {
 
-std::size_t findAtBoundary(std::string_view text, std::string_view needle,
-                           std::size_t from) {
+std::size_t findAtBoundary(std::string_view text, std::string_view needle, std::size_t from) {
   // A byte search finds the candidates fast; only those are checked.
   BoundaryCursor cursor(text, from);
   for (std::size_t at = text.find(needle, from); at != std::string_view::npos;
@@ -16,8 +14,8 @@ std::size_t findAtBoundary(std::string_view text, std::string_view needle,
   return std::string_view::npos;
 }
 
-std::size_t replaceAllInto(std::string_view text, std::string_view from,
-                           std::string_view to, std::string& out) {
+std::size_t replaceAllInto(std::string_view text, std::string_view from, std::string_view to,
+                           std::string& out) {
   std::size_t at = findAtBoundary(text, from);
   if (at == std::string_view::npos) return 0;
   out.clear();
@@ -33,8 +31,7 @@ std::size_t replaceAllInto(std::string_view text, std::string_view from,
   return count;
 }
 
-std::string replaceAll(std::string_view text, std::string_view from,
-                       std::string_view to) {
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;
   if (replaceAllInto(text, from, to, out) == 0) out = text;
   return out;

@@ -42,8 +42,7 @@ constexpr std::size_t nextBoundary(std::string_view text, std::size_t i) {
 class BoundaryCursor {
  public:
   // known must be a boundary of text (0 always is).
-  BoundaryCursor(std::string_view text, std::size_t known)
-      : text_(text), known_(known) {}
+  BoundaryCursor(std::string_view text, std::size_t known) : text_(text), known_(known) {}
 
   // True when q (at or after every position asked before, and below the
   // text's size) starts a character.
@@ -63,8 +62,7 @@ class BoundaryCursor {
 // Position of the first occurrence of needle (not empty) that begins at a
 // character boundary at or after from, which must itself be a boundary;
 // npos when there is none.
-std::size_t findAtBoundary(std::string_view text, std::string_view needle,
-                           std::size_t from = 0);
+std::size_t findAtBoundary(std::string_view text, std::string_view needle, std::size_t from = 0);
 
 inline bool containsAtBoundary(std::string_view text, std::string_view needle) {
   return findAtBoundary(text, needle) != std::string_view::npos;
@@ -75,12 +73,11 @@ inline bool containsAtBoundary(std::string_view text, std::string_view needle) {
 // searched again and occurrences do not overlap. Returns the number
 // replaced. When there is none, out is left as it was and nothing is
 // copied; otherwise out is overwritten. out must not alias text.
-std::size_t replaceAllInto(std::string_view text, std::string_view from,
-                           std::string_view to, std::string& out);
+std::size_t replaceAllInto(std::string_view text, std::string_view from, std::string_view to,
+                           std::string& out);
 
 // The text with every boundary occurrence of from replaced by to.
-std::string replaceAll(std::string_view text, std::string_view from,
-                       std::string_view to);
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 
 // Up to kMaxWords white-space separated words, as views into the text;
 // slots past the words read stay empty.

@@ -27,8 +27,7 @@ TEST(ReplaceAllTest, LeavesTwoByteCharactersWhole) {
   // ー] holds the bytes of "[]", ／o● those of "^o●": neither is an
   // occurrence, since each begins on a second byte.
   EXPECT_EQ(replaceAll("\x81\x5B]", "[]", "[d]"), "\x81\x5B]");
-  EXPECT_EQ(replaceAll("\x81\x5Eo\x81\x9C", "^o\x81\x9C", ""),
-            "\x81\x5Eo\x81\x9C");
+  EXPECT_EQ(replaceAll("\x81\x5Eo\x81\x9C", "^o\x81\x9C", ""), "\x81\x5Eo\x81\x9C");
   // After the two-byte character, a real one still counts.
   EXPECT_EQ(replaceAll("\x81\x5B][]", "[]", "[d]"), "\x81\x5B][d]");
   // 氏妁 (8E 81 9B 41) holds no ○.
@@ -37,8 +36,7 @@ TEST(ReplaceAllTest, LeavesTwoByteCharactersWhole) {
 }
 
 // The plain definition: walk from the start, a lead byte takes the next.
-std::size_t referenceFind(std::string_view text, std::string_view needle,
-                          std::size_t from) {
+std::size_t referenceFind(std::string_view text, std::string_view needle, std::size_t from) {
   for (std::size_t i = 0; i < text.size(); i += isLeadByte(text[i]) ? 2 : 1) {
     if (i >= from && text.substr(i, needle.size()) == needle) return i;
   }
@@ -48,8 +46,7 @@ std::size_t referenceFind(std::string_view text, std::string_view needle,
 TEST(FindAtBoundaryTest, AgreesWithTheWalkFromTheStart) {
   // Random texts over bytes that make boundaries hard: lead bytes that are
   // also trail bytes, and the bytes of the needles.
-  const char alphabet[] = {'\x81', '\x9B', '\xE0', '[', ']', '^', 'o',
-                           '\x9C', 'a', '\x5B', '\xFC'};
+  const char alphabet[] = {'\x81', '\x9B', '\xE0', '[', ']', '^', 'o', '\x9C', 'a', '\x5B', '\xFC'};
   const std::string_view needles[] = {"[]", "^o\x81\x9C", "\x81\x9B", "o"};
   unsigned seed = 12345;
   for (int round = 0; round < 20000; ++round) {
