@@ -1,6 +1,7 @@
 #include "exchange/step_label.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -75,6 +76,26 @@ TEST(StepLabelTest, TheReadmeTableIsTheStepTable) {
     const std::string row = "| " + escaped + " | " + std::string(info.doesEn) + " | " +
                             std::string(info.causeEn) + " |";
     EXPECT_NE(readme.str().find(row), std::string::npos) << "README lacks the row\n" << row;
+  }
+}
+
+// The user's guides list every label a run can end on, byte for byte.
+TEST(StepLabelTest, TheGuidesListTheLabelsARunCanEndOn) {
+  std::set<std::string> reported;
+  for (const StepInfo& info : kSteps) {
+    if (info.reported && info.step != Step::kNone) reported.insert(cp932ToUtf8(info.label));
+  }
+  for (const char* guide : {"/package/guide-ja.txt", "/package/guide-en.txt"}) {
+    std::ifstream in(std::string(FORMTEXT_SOURCE_DIR) + guide, std::ios::binary);
+    ASSERT_TRUE(in) << guide;
+    std::set<std::string> listed;
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t open = line.find("【");
+      const std::size_t close = line.find("】");
+      if (open != std::string::npos && close != std::string::npos && close > open)
+        listed.insert(line.substr(open + 3, close - open - 3));
+    }
+    EXPECT_EQ(listed, reported) << guide;
   }
 }
 
