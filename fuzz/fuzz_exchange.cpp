@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data), size);
   std::string out;
   {
-    StringSink sink(out);
+    StringSink sink(out, 1 << 12);
     exchangeBytes(input, today(), sink);
   }
   std::string_view rest = out;

@@ -47,9 +47,11 @@ TEST_F(ExplainTest, TheWorkedExample) {
       << text;
   EXPECT_NE(text.find("head x 0 = reference x 0 - extent 20 * alignment 0 / 2"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("     1  ○  0  glyph  <- hit\n"
+  // Each glyph with the zone of clicks that flip it: up to the next glyph's
+  // left edge, the last one up to the end of the item.
+  EXPECT_NE(text.find("     1  ○  0  glyph  zone (0, 4]  <- hit\n"
                       "     2  A  2.5\n"
-                      "     3  ○  4  glyph\n"
+                      "     3  ○  4  glyph  zone (4, 7.5]\n"
                       "     4  B  6.5\n"),
             std::string::npos)
       << text;
@@ -86,6 +88,154 @@ TEST_F(ExplainTest, NamesTheFailingLineAndLabel) {
       << text;
 }
 
+TEST_F(ExplainTest, AFailedRunStillShowsWhatItRead) {
+  // Pass one fails on its fourth line: the header up to there is shown.
+  std::string text = explain("hp1ch 5\nhcw 2 3\nhcd 0 0\nhp1ch x\n");
+  EXPECT_NE(text.find("click x: 5\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("width table: [0] hcw [1] 2 [2] 3\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("spacing table: [0] hcd [1] 0 [2] 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("failed in pass 1 at line 4"), std::string::npos) << text;
+  // Pass two fails on line 5: the item before it is explained first.
+  text = explain(sj("hp1ch 3.4\nhcw 2\nhcd 0.5\nch 0 0 20 0 \"○A\nch x 0 0 0 \"○\n"));
+  const std::size_t item = text.find("line 4: ch 0 0 20 0 \"○A");
+  const std::size_t failure =
+      text.find("failed in pass 2 at line 5 under the label \"先頭のx座標を把握\"");
+  EXPECT_NE(item, std::string::npos) << text;
+  EXPECT_NE(failure, std::string::npos) << text;
+  EXPECT_LT(item, failure);
+  // A form item on line 1, before the header records that hold for it.
+  text = explain(sj("ch 0 0 0 0 \"○\nhp1ch 1\nhcw 2\nhcd 0\ncc\n"));
+  EXPECT_NE(text.find("click x: 1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("failed in pass 2 at line 5"), std::string::npos) << text;
+}
+
+TEST_F(ExplainTest, LongItemsShowTheirEdgesAndTheHit) {
+  std::string body;
+  for (int i = 0; i < 5000; ++i) body += "a□";
+  const std::string input = sj("hp1ch 5000\nhcw 2\nhcd 0\nch 0 0 0 0 \"" + body + "\n");
+  std::string text = explain(input);
+  // 10000 characters, a (1 wide) and □ (2 wide) in turn: the first 30, the
+  // last 10, and 5 on each side of the hit (the box at 4999, character
+  // 3334) are listed; so are the line's first and last characters.
+  EXPECT_NE(text.find("characters left out (--all shows every one)"), std::string::npos);
+  EXPECT_NE(text.find("  3334  □  4999  glyph  zone (4999, 5002]  <- hit\n"), std::string::npos)
+      << text.substr(0, 4000);
+  EXPECT_NE(text.find(" 10000  □  14998  glyph"), std::string::npos);
+  EXPECT_EQ(text.find("   100  □"), std::string::npos);
+  EXPECT_LT(text.size(), 8000u);
+  tool_ += " --all";
+  text = explain(input);
+  EXPECT_NE(text.find("   100  □  148  glyph"), std::string::npos);
+  EXPECT_EQ(text.find("left out"), std::string::npos);
+}
+
+TEST_F(ExplainTest, HugeCoordinatesDrawABoundedPicture) {
+  std::string svg;
+  std::string text = explain(sj("hp1ch 1e17\nhcw 30\nhcd 0\nch 1e17 0 0 0 \"○\n"), &svg);
+  EXPECT_NE(text.find("click x: 1e+17"), std::string::npos) << text;
+  std::size_t ticks = 0;
+  for (std::size_t at = svg.find("class=\"tick\""); at != std::string::npos;
+       at = svg.find("class=\"tick\"", at + 1))
+    ++ticks;
+  EXPECT_LE(ticks, 40u);
+  for (const char* click : {"nan", "inf", "-inf", "1e308"}) {
+    explain(std::string("hp1ch ") + click +
+                "\nhcw 1e308\nhcd 1e308\nch -1e308 0 0 0 \"\x81\xA0\x81\xA0\n",
+            &svg);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos) << click;
+  }
+}
+
+TEST_F(ExplainTest, SaysWhenTheFileLooksLikeUtf8) {
+  // The bundled example as an editor may save it: UTF-8, with or without a
+  // byte-order mark.
+  std::string utf8 = "hp1ch 17.5\nhcw 2\nhcd 0.5\nch 0 0 20 0 \"○A\n";
+  std::string text = explain("\xEF\xBB\xBF" + utf8);
+  EXPECT_EQ(text.find("warning: this file starts with a UTF-8 byte-order mark"), 0u) << text;
+  text = explain(utf8);
+  EXPECT_EQ(text.find("warning: this file looks like UTF-8"), 0u) << text;
+  text = explain(sj("hp1ch 1\n") + "ch 0 0 0 0 \"\x81\n\xFF\n");
+  EXPECT_EQ(text.find("warning: line 2 holds bytes that are no code page 932 character"), 0u)
+      << text;
+  EXPECT_EQ(explain(sj("hp1ch 1\nch 0 0 0 0 \"○\n")).find("warning"), std::string::npos);
+}
+
+// The command line: a clear message and status for every mistake.
+TEST_F(ExplainTest, CommandLine) {
+  const std::string tool = tool_;
+  auto status = [&](const std::string& args, std::string* out = nullptr,
+                    std::string* errors = nullptr) {
+    const int code =
+        runIn(temp_.path(), tool + " " + args, temp_.path() / "out", temp_.path() / "err");
+    if (out) {
+      *out = readFile(temp_.path() / "out");
+      std::erase(*out, '\r');  // a Windows console program ends its lines with CR LF
+    }
+    if (errors) *errors = readFile(temp_.path() / "err");
+    return code;
+  };
+  std::string out, errors;
+  EXPECT_EQ(status("--help", &out), 0);
+  EXPECT_NE(out.find("usage: formtext-explain [--svg FILE] [--all] [--lang ja|en] [FILE]"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(status("--version", &out), 0);
+  EXPECT_EQ(out.find("formtext-explain "), 0u) << out;
+  for (const char* wrong : {"--frobnicate", "--svg", "--lang", "--lang fr", "a.txt b.txt"}) {
+    EXPECT_EQ(status(wrong, &out, &errors), 2) << wrong;
+    EXPECT_EQ(out, "") << wrong;
+    EXPECT_NE(errors.find("usage:"), std::string::npos) << wrong << ": " << errors;
+  }
+  EXPECT_EQ(status("missing.txt", &out, &errors), 1);
+  EXPECT_NE(errors.find("cannot read missing.txt: no such file"), std::string::npos) << errors;
+  fs::create_directory(temp_.path() / "folder");
+  EXPECT_EQ(status("folder", &out, &errors), 1);
+  EXPECT_NE(errors.find("cannot read folder: it is a folder"), std::string::npos) << errors;
+  // A file whose path holds Japanese characters.
+  fs::create_directory(temp_.path() / "図面 データ");
+  writeFile(temp_.path() / "図面 データ" / "jwc_temp.txt", "hp1ch 4\n");
+  EXPECT_EQ(status("'図面 データ/jwc_temp.txt'", &out), 0);
+  EXPECT_NE(out.find("click x: 4\n"), std::string::npos) << out;
+}
+
+TEST_F(ExplainTest, SpeaksTheUsersLanguage) {
+  const std::string input = readFile(std::getenv("FORMTEXT_EXAMPLE"));
+  const std::string tool = tool_;
+  tool_ = tool + " --lang ja";
+  std::string svg;
+  std::string text = explain(input, &svg);
+  EXPECT_EQ(text.find("クリック位置 x: 17.5\n文字幅の表: [0] hcw [1] 2 [2] 3 [3] 4\n"), 0u) << text;
+  EXPECT_NE(text.find("  切り替え: 8 文字目の ○（x = 16.5）を ○^o● にしました"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("     8  ○  16.5  記号  範囲 (16.5, 23]  <- 切り替え"), std::string::npos)
+      << text;
+  EXPECT_NE(svg.find("x（図面の単位）"), std::string::npos);
+  tool_ = tool + " --lang en";
+  EXPECT_EQ(explain(input).find("click x: 17.5\n"), 0u);
+  // Without --lang, the user's language: on Windows the UI language, which
+  // a test under Wine cannot set; elsewhere the locale variables.
+  if (std::getenv("FORMTEXT_UNDER_WINE") != nullptr) return;
+  tool_ = "LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 " + tool;
+  EXPECT_EQ(explain(input).find("クリック位置 x: 17.5\n"), 0u);
+  tool_ = "LC_ALL= LANG=C LC_MESSAGES=ja_JP.UTF-8 " + tool;
+  EXPECT_EQ(explain(input).find("クリック位置 x: 17.5\n"), 0u);
+  tool_ = "LC_ALL=C LC_MESSAGES=ja_JP.UTF-8 " + tool;
+  EXPECT_EQ(explain(input).find("click x: 17.5\n"), 0u);
+  tool_ = "LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 " + tool + " --lang en";
+  EXPECT_EQ(explain(input).find("click x: 17.5\n"), 0u);
+}
+
+// The hostile files of the black-box cases end, and within bounds.
+TEST_F(ExplainTest, HostileFilesEnd) {
+  std::string text = explain(std::string(1'000'000, '\n'));
+  EXPECT_NE(text.find("click x: none"), std::string::npos);
+  std::string body;
+  for (int i = 0; i < 100'000; ++i) body += "[]^o\x81\x9C";
+  text = explain("hp1ch 1e18\nhcw 2\nhcd 0.5\nch 0 0 0 0 \"" + body + "\x81\xA0\n");
+  EXPECT_NE(text.find("left out"), std::string::npos);
+  EXPECT_LT(text.size(), 10'000u);
+}
+
 TEST_F(ExplainTest, TheBundledExample) {
   const char* source = std::getenv("FORMTEXT_EXAMPLE");
   ASSERT_NE(source, nullptr);
@@ -110,6 +260,13 @@ TEST_F(ExplainTest, TheBundledExample) {
   EXPECT_NE(svg.find("<line class=\"click\""), std::string::npos);
   EXPECT_NE(svg.find("data-x=\"17.5\""), std::string::npos);
   EXPECT_NE(svg.find(">中</text>"), std::string::npos);
+  // The click zones: one band per glyph, the hit ones marked.
+  std::size_t zones = 0;
+  for (std::size_t at = svg.find("<rect class=\"zone"); at != std::string::npos;
+       at = svg.find("<rect class=\"zone", at + 1))
+    ++zones;
+  EXPECT_EQ(zones, 3u + 3u + 1u);
+  EXPECT_NE(svg.find("<rect class=\"zone hit\""), std::string::npos);
 }
 
 }  // namespace

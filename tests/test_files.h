@@ -72,11 +72,12 @@ inline bool commandFromEnv(const char* variable, std::string& command) {
   return true;
 }
 
-// Runs command in dir with stdout and stderr into console; gives the exit
-// status (-1 when it did not exit).
-inline int runIn(const fs::path& dir, const std::string& command, const fs::path& console) {
-  std::string line =
-      "cd '" + dir.string() + "' && " + command + " >'" + console.string() + "' 2>&1";
+// Runs command in dir with stdout and stderr into console, or stderr into
+// errors when given; gives the exit status (-1 when it did not exit).
+inline int runIn(const fs::path& dir, const std::string& command, const fs::path& console,
+                 const fs::path& errors = {}) {
+  std::string line = "cd '" + dir.string() + "' && " + command + " >'" + console.string() + "' " +
+                     (errors.empty() ? std::string("2>&1") : "2>'" + errors.string() + "'");
   int raw = std::system(line.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

@@ -1,48 +1,149 @@
 // formtext-explain: shows what formtext sees in an exchange file: the
-// metrics it picks, the x of every character, the click and which glyph it
-// hits, or why none. Writes no r_temp.txt.
+// click, the metrics it picks, the x of every character and its click zone,
+// and which glyph the click hits, or why none. Writes no r_temp.txt.
 //
-// Usage: formtext-explain [FILE] [--svg SVG_FILE]
-//   FILE defaults to jwc_temp.txt in the current directory.
+// Usage: formtext-explain [--svg FILE] [--all] [--lang ja|en] [FILE]
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/exchange_run.h"
+#include "explain/encoding_check.h"
 #include "explain/explain.h"
 #include "explain/svg.h"
 #include "platform/platform.h"
 
-int main(int argc, char** argv) {
-  using namespace formtext;
-  const char* input = kInputFileName;
-  const char* svgPath = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--svg" && i + 1 < argc) {
-      svgPath = argv[++i];
-    } else if (arg == "-h" || arg == "--help") {
-      std::fputs("usage: formtext-explain [FILE] [--svg SVG_FILE]\n", stdout);
-      return 0;
+namespace {
+
+using namespace formtext;
+
+struct Command {
+  std::string input = kInputFileName;
+  std::optional<std::string> svg;
+  bool all = false;
+  bool help = false;
+  bool version = false;
+  Language language = userLanguageIsJapanese() ? Language::kJapanese : Language::kEnglish;
+};
+
+// The command line, or the one-line message of what is wrong with it.
+std::optional<std::string> parse(const std::vector<std::string>& args, Command& command) {
+  bool haveFile = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // The language first: the other messages are said in it.
+    if (arg == "--lang") {
+      if (i + 1 >= args.size()) return std::string("--lang");
+      const std::string& value = args[++i];
+      if (value != "ja" && value != "en") return std::string("!lang");
+      command.language = value == "ja" ? Language::kJapanese : Language::kEnglish;
+    }
+  }
+  const Messages& words = messagesFor(command.language);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--lang") {
+      ++i;
+    } else if (arg == "--svg") {
+      if (i + 1 >= args.size()) return fill(words.missingValue, {arg});
+      command.svg = args[++i];
+    } else if (arg == "--all") {
+      command.all = true;
+    } else if (arg == "--help" || arg == "-h" || arg == "/?") {
+      command.help = true;
+    } else if (arg == "--version") {
+      command.version = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return fill(words.unknownOption, {arg});
+    } else if (haveFile) {
+      return std::string(words.twoFiles);
     } else {
-      input = argv[i];
+      command.input = arg;
+      haveFile = true;
     }
   }
-  useUtf8Console();
-  std::string bytes;
-  readInputFile(input, bytes);
-  const Explanation explanation = explainRun(bytes, localClock());
-  const std::string text = explanationText(explanation);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (svgPath != nullptr) {
-    const std::string svg = explanationSvg(explanation);
-    std::FILE* file = openShared(svgPath, "wb");
-    if (file == nullptr) {
-      std::fprintf(stderr, "formtext-explain: cannot write %s\n", svgPath);
-      return 1;
-    }
-    std::fwrite(svg.data(), 1, svg.size(), file);
-    std::fclose(file);
+  return std::nullopt;
+}
+
+void err(std::string_view text) { writeUtf8(stderr, text); }
+
+// Why path cannot be read, or nothing when it can be opened.
+std::optional<std::string_view> readProblem(const std::string& path, const Messages& words) {
+  switch (pathKind(path)) {
+    case PathKind::kMissing:
+      return words.missing;
+    case PathKind::kFolder:
+      return words.folder;
+    default:
+      return std::nullopt;
   }
-  return 0;
+}
+
+int run(const Command& command) {
+  const Messages& words = messagesFor(command.language);
+  auto cannotRead = [&](std::string_view reason) {
+    err(fill(words.cannotRead, {command.input, reason}) + "\n");
+    return 1;
+  };
+  if (auto problem = readProblem(command.input, words)) return cannotRead(*problem);
+  std::FILE* file = openUtf8(command.input, "rb");
+  if (file == nullptr) return cannotRead(words.unreadable);
+  int status = 0;
+  try {
+    FileSource source(file);
+    // The encoding first, so that its warning stands at the top.
+    EncodingCheck check;
+    std::size_t size = 0;
+    std::vector<char> block(1 << 16);
+    for (std::size_t n; (n = source.read(block.data(), block.size())) > 0; size += n) {
+      check.take(std::string_view(block.data(), n));
+    }
+    source.rewind();
+    ExplainOptions options{command.language, command.all, command.svg.has_value()};
+    Explainer explainer(options, [](std::string_view text) { writeUtf8(stdout, text); });
+    explainer.warn(check);
+    explainSource(source, size, localClock(), explainer);
+    if (command.svg) {
+      const std::string svg = explanationSvg(explainer.picture(), command.language);
+      std::FILE* out = openUtf8(*command.svg, "wb");
+      const bool written =
+          out != nullptr && std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
+      if (out != nullptr && std::fclose(out) != 0) status = 1;
+      if (!written) {
+        err(fill(words.cannotWrite, {*command.svg}) + "\n");
+        status = 1;
+      }
+    }
+  } catch (const InputLost&) {
+    status = cannotRead(words.unreadable);
+  }
+  std::fclose(file);
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Command command;
+  const std::optional<std::string> problem = parse(utf8Arguments(argc, argv), command);
+  const Messages& words = messagesFor(command.language);
+  if (problem) {
+    std::string message = *problem == "--lang"  ? fill(words.missingValue, {"--lang"})
+                          : *problem == "!lang" ? std::string(words.badLanguage)
+                                                : *problem;
+    err(message + "\n" + std::string(words.usage));
+    return 2;
+  }
+  if (command.help) {
+    writeUtf8(stdout, words.usage);
+    return 0;
+  }
+  if (command.version) {
+    writeUtf8(stdout, "formtext-explain " FORMTEXT_VERSION "\n");
+    return 0;
+  }
+  return run(command);
 }

@@ -15,8 +15,11 @@ namespace formtext {
 
 namespace {
 
-// The window of pass one; pass two's holds the longest line as well.
+// The window of pass one; pass two's holds the longest line as well. A
+// small input gets a window of its own size.
 constexpr std::size_t kWindow = 1 << 20;
+
+std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 : kWindow; }
 
 // Where a run stands, for the report of a failure.
 struct RunPosition {
@@ -27,7 +30,7 @@ struct RunPosition {
 // Gives the bytes pass one saw and the longest line, for pass two.
 LineReader passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header, StepLabel& label,
                    RunPosition& at) {
-  LineReader lines(source, limit, kWindow);
+  LineReader lines(source, limit, windowFor(limit));
   // Only header records need to be whole; of any other line the first
   // bytes decide, so a long text item does not grow the window here.
   for (std::string_view line; lines.next(line, isHeaderRecord);) {
@@ -46,7 +49,7 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
              OutputSink& out, RunPosition& at, RunObserver* observer) {
   at = {2, 0};
   source.rewind();
-  LineReader lines(source, limit, longest + kWindow);
+  LineReader lines(source, limit, longest + windowFor(limit));
   TextState state;
   ItemContext context(today);
   for (std::string_view line; lines.next(line);) {

@@ -5,13 +5,25 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "text/byte_classes.h"
 #include "text/text_bytes.h"
 
 namespace formtext {
 
 namespace {
 
-// Drops the output: the explanation keeps what it needs itself.
+// A long item shows this many characters at its start, at its end and on
+// each side of the hit; a shorter one shows all.
+constexpr std::size_t kHead = 30;
+constexpr std::size_t kTail = 10;
+constexpr std::size_t kAround = 5;
+constexpr std::size_t kShowAll = kHead + kTail + 2 * kAround + 10;
+// Forms the picture draws at most.
+constexpr std::size_t kPictureRows = 40;
+// The explanation is handed on in pieces of about this size.
+constexpr std::size_t kFlushAt = 1 << 20;
+
+// Drops the output: the explanation shows what was written itself.
 class DiscardSink : public OutputSink {
  public:
   DiscardSink() : OutputSink(1 << 12) {}
@@ -21,180 +33,259 @@ class DiscardSink : public OutputSink {
   void emit(std::string_view) override {}
 };
 
-class Recorder : public RunObserver {
+// The cells of an edited text one by one, as the rules lay them out.
+class CellWalk {
  public:
-  explicit Recorder(Explanation& explanation) : explanation_(explanation) {}
+  CellWalk(std::string_view text, std::size_t s, const TextMetrics& metrics, double head)
+      : text_(text), s_(s), p_(s), metrics_(metrics), head_(head) {}
 
-  void headerRead(const ExchangeHeader& header) override {
-    if (header.clickRecord) explanation_.clickX = header.clickX;
-    explanation_.widthTable = header.widthTable;
-    explanation_.spacingTable = header.spacingTable;
+  bool next(CharCell& cell) {
+    if (p_ >= text_.size()) return false;
+    const std::size_t length = isLeadByte(text_[p_]) && p_ + 1 < text_.size() ? 2 : 1;
+    cell = {text_.substr(p_, length),
+            leftXOf(static_cast<std::int64_t>(p_ - s_), m_, metrics_, head_)};
+    p_ += length;
+    ++m_;
+    return true;
   }
-
-  void lineDone(std::size_t number, std::string_view line, const TextState& state,
-                const ItemResult& result) override {
-    if (!result.textItem) return;
-    ExplainedItem item;
-    item.line = number;
-    item.input = line;
-    auto append = [&item](std::string_view piece) { item.output.append(piece); };
-    writeRewritten(line, result.date, result.form, result.hit, append);
-    item.form = result.form;
-    item.classLine = state.classLine;
-    item.alignment = state.alignment;
-    if (result.form) record(item, line, result);
-    explanation_.items.push_back(std::move(item));
-  }
-
-  void failed(int pass, std::size_t number, Step step) override {
-    explanation_.failed = true;
-    explanation_.failedPass = pass;
-    explanation_.failedLine = number;
-    explanation_.failedStep = step;
-    explanation_.failedLabel = stepInfo(step).label;
-  }
+  std::size_t index() const { return static_cast<std::size_t>(m_); }  // of the next cell
 
  private:
-  // The cells as the rules lay them out: of the text with its dates and
-  // without its markers, before the flip.
-  static void record(ExplainedItem& item, std::string_view line, const ItemResult& result) {
-    const FormLayout& layout = result.layout;
-    item.metrics = layout.metrics;
-    item.headX = layout.headX;
-    WordSlots words = splitWords(line, 4);
-    item.referenceX = words[1];
-    item.extent = words[3];
-    std::string edited;
-    writeRewritten(line, result.date, true, ClickHit{},
-                   [&edited](std::string_view piece) { edited.append(piece); });
-    const std::size_t quote = edited.find('"');
-    const std::size_t s = quote == std::string::npos ? 0 : quote + 1;
-    for (const CharCell& cell : layoutCells(edited, s, layout.metrics, layout.headX)) {
-      item.cells.push_back({std::string(cell.bytes), cell.leftX, glyphOf(cell.bytes) != nullptr});
-    }
-    if (result.hit.found()) {
-      item.hit = result.hit.cell;
-      item.written = result.hit.glyph->flipped;
-    }
-  }
-
-  Explanation& explanation_;
+  std::string_view text_;
+  std::size_t s_, p_;
+  std::int64_t m_ = 0;
+  TextMetrics metrics_;
+  double head_;
 };
 
-std::string ordinal(std::size_t n) {
-  static const char* const kWords[] = {"first", "second",  "third",  "fourth", "fifth",
-                                       "sixth", "seventh", "eighth", "ninth",  "tenth"};
-  if (n >= 1 && n <= 10) return kWords[n - 1];
-  const char* suffix = "th";
-  if (n % 100 < 11 || n % 100 > 13) {
-    if (n % 10 == 1) suffix = "st";
-    if (n % 10 == 2) suffix = "nd";
-    if (n % 10 == 3) suffix = "rd";
+// A line as the explanation quotes it: whole, or for a long one its first
+// and last characters around a note of how many were left out.
+std::string quoted(std::string_view line, bool whole, const Messages& words) {
+  constexpr std::size_t kFirst = 100, kLast = 30;
+  if (whole || line.size() <= 2 * (kFirst + kLast)) return toUtf8(line);
+  std::size_t p = 0, count = 0, firstEnd = 0;
+  std::size_t lastStarts[kLast] = {};
+  for (; p < line.size(); p += charLengthAt(line, p), ++count) {
+    if (count == kFirst) firstEnd = p;
+    lastStarts[count % kLast] = p;
   }
-  return std::to_string(n) + suffix;
+  if (count <= kFirst + kLast + 1) return toUtf8(line);
+  const std::size_t lastBegin = lastStarts[(count - kLast) % kLast];
+  return toUtf8(line.substr(0, firstEnd)) + " " +
+         fill(words.leftOut, {std::to_string(count - kFirst - kLast)}).substr(2) + " " +
+         toUtf8(line.substr(lastBegin));
 }
 
-const ExplainedItem::Cell* firstGlyph(const ExplainedItem& item) {
-  for (const auto& cell : item.cells) {
-    if (cell.glyph) return &cell;
-  }
-  return nullptr;
-}
-
-void appendItem(std::string& out, const Explanation& run, const ExplainedItem& item) {
-  out += "line " + std::to_string(item.line) + ": " + toUtf8(item.input) + "\n";
-  if (!item.form) {
-    out +=
-        "  holds glyphs: no radio button or check box (○, ◯, □, ■), so only\n"
-        "  its dates are filled in\n";
-    if (item.output != item.input) out += "  written: " + toUtf8(item.output) + "\n";
-    return;
-  }
-  out += "  holds glyphs: yes, so its characters are laid out\n";
-  out += "  size class " + toUtf8(item.classLine) + ", alignment " + formatNumber(item.alignment) +
-         ": width " + formatNumber(item.metrics.charWidth) + ", spacing " +
-         formatNumber(item.metrics.charSpacing) + "\n";
-  out += "  head x " + formatNumber(item.headX) + " = reference x " + toUtf8(item.referenceX) +
-         " - extent " + toUtf8(item.extent) + " * alignment " + formatNumber(item.alignment) +
-         " / 2\n";
-  out += "  click x " + formatNumber(run.clickX.value_or(kDefaultClickX)) + "\n";
-  out += "  characters (left x):\n";
-  constexpr std::size_t kShown = 400;
-  for (std::size_t i = 0; i < item.cells.size() && i < kShown; ++i) {
-    const auto& cell = item.cells[i];
-    char number[16];
-    std::snprintf(number, sizeof number, "%6zu  ", i + 1);
-    out += number + (cell.bytes == " " ? std::string("(blank)") : toUtf8(cell.bytes)) + "  " +
-           formatNumber(cell.leftX);
-    if (cell.glyph) out += "  glyph";
-    if (i == item.hit) out += "  <- hit";
-    out += "\n";
-  }
-  if (item.cells.size() > kShown) {
-    out += "  ... " + std::to_string(item.cells.size() - kShown) + " more characters\n";
-  }
-  if (item.hit != kNoCell) {
-    const auto& cell = item.cells[item.hit];
-    out += "  hit: " + toUtf8(cell.bytes) + " at x = " + formatNumber(cell.leftX) + ", " +
-           ordinal(item.hit + 1) + " character, written " + toUtf8(item.written) + "\n";
-  } else {
-    out += "  no hit: " + missReason(run, item) + "\n";
-  }
-  out += "  written: " + toUtf8(item.output) + "\n";
+double widthOf(const CharCell& cell, const TextMetrics& metrics) {
+  return cell.bytes.size() >= 2 ? metrics.charWidth : metrics.charWidth / 2;
 }
 
 }  // namespace
 
-Explanation explainRun(std::string_view input, const DateSource& today) {
-  Explanation explanation;
-  // Pass one fills the header before any line of pass two is seen; a run
-  // that fails in pass one still shows the click and tables it read.
-  Recorder recorder(explanation);
-  DiscardSink sink;
-  exchangeBytes(input, today, sink, &recorder);
-  return explanation;
+Explainer::Explainer(ExplainOptions options, Sink sink)
+    : options_(options), words_(messagesFor(options.language)), sink_(std::move(sink)) {}
+
+void Explainer::say(std::string_view text) {
+  out_.append(text);
+  out_ += '\n';
+  if (out_.size() >= kFlushAt) {
+    sink_(out_);
+    out_.clear();
+  }
 }
 
-std::string missReason(const Explanation& run, const ExplainedItem& item) {
-  if (item.hit != kNoCell) return "";
-  if (!run.clickX) return "no click record (the click x is the default -100000)";
-  const double click = *run.clickX;
-  if (std::isnan(click)) return "the click x is not a number";
-  const ExplainedItem::Cell* glyph = firstGlyph(item);
-  if (glyph == nullptr)
-    return "the text holds no glyph (the one in the line stands before the text)";
-  bool anyNumber = false;
-  for (const auto& cell : item.cells) anyNumber |= cell.glyph && !std::isnan(cell.leftX);
-  if (!anyNumber) return "the glyphs' left x are not numbers";
-  return "the click at x = " + formatNumber(click) +
-         " lies left of every glyph or on a left edge (the first glyph starts at x = " +
-         formatNumber(glyph->leftX) + "; a hit needs the click strictly right of it)";
+void Explainer::finish() {
+  if (picture_.formsLeftOut > 0 && options_.picture) {
+    say(fill(words_.svgMoreForms, {std::to_string(picture_.formsLeftOut)}));
+  }
+  if (!out_.empty()) sink_(out_);
+  out_.clear();
 }
 
-std::string explanationText(const Explanation& run) {
-  std::string out;
-  out += !run.clickX ? std::string("click x: none (no click record)\n")
-                     : "click x: " + formatNumber(*run.clickX) + "\n";
-  auto table = [&out](const char* name, const std::vector<std::string>& fields) {
-    out += name;
-    if (fields.empty()) out += " none";
+void Explainer::warn(const EncodingCheck& check) {
+  if (check.utf8Bom()) {
+    say(words_.warnBom);
+  } else if (check.looksUtf8()) {
+    say(words_.warnUtf8);
+  } else if (check.firstBadLine() != 0) {
+    say(fill(words_.warnBytes, {std::to_string(check.firstBadLine())}));
+  } else {
+    return;
+  }
+  say("");
+}
+
+void Explainer::headerRead(const ExchangeHeader& header) {
+  if (header.clickRecord) picture_.clickX = header.clickX;
+  say(header.clickRecord ? fill(words_.clickX, {formatNumber(header.clickX)}) : words_.clickNone);
+  auto table = [this](std::string_view name, const std::vector<std::string>& fields) {
+    std::string text(name);
+    if (fields.empty()) text += words_.none;
     for (std::size_t k = 0; k < fields.size(); ++k) {
-      out += " [" + std::to_string(k) + "] " + toUtf8(fields[k]);
+      text += " [" + std::to_string(k) + "] " + toUtf8(fields[k]);
     }
-    out += "\n";
+    say(text);
   };
-  table("width table:", run.widthTable);
-  table("spacing table:", run.spacingTable);
-  for (const ExplainedItem& item : run.items) {
-    out += "\n";
-    appendItem(out, run, item);
+  table(words_.widthTable, header.widthTable);
+  table(words_.spacingTable, header.spacingTable);
+}
+
+void Explainer::lineDone(std::size_t number, std::string_view line, const TextState& state,
+                         const ItemResult& result) {
+  if (!result.textItem) return;
+  say("");
+  const bool whole = options_.everyCharacter;
+  say(fill(words_.line, {std::to_string(number), quoted(line, whole, words_)}));
+  if (!result.form) {
+    say(words_.noForm);
+    if (!result.date.empty()) {
+      std::string written;
+      writeRewritten(line, result.date, false, ClickHit{},
+                     [&written](std::string_view piece) { written.append(piece); });
+      say(fill(words_.written, {quoted(written, whole, words_)}));
+    }
+    return;
   }
-  if (run.failed) {
-    out += "\nthe run failed in pass " + std::to_string(run.failedPass) + " at line " +
-           std::to_string(run.failedLine) + " under the label \"" + toUtf8(run.failedLabel) +
-           "\": " + std::string(stepMeaning(run.failedStep)) + "\n";
+  const FormLayout& layout = result.layout;
+  say(words_.form);
+  say(fill(words_.metrics,
+           {toUtf8(state.classLine), formatNumber(state.alignment),
+            formatNumber(layout.metrics.charWidth), formatNumber(layout.metrics.charSpacing)}));
+  const WordSlots words = splitWords(line, 4);
+  say(fill(words_.head, {formatNumber(layout.headX), toUtf8(words[1]), toUtf8(words[3]),
+                         formatNumber(state.alignment)}));
+  say(fill(words_.click, {formatNumber(picture_.clickX.value_or(kDefaultClickX))}));
+  // The text as it is laid out: dates in, markers out, before the flip; it
+  // becomes the line as written once the hit glyph is flipped in it.
+  std::string edited;
+  writeRewritten(line, result.date, true, ClickHit{},
+                 [&edited](std::string_view piece) { edited.append(piece); });
+  const std::size_t hitAt = explainForm(number, edited, result);
+  if (result.hit.found()) edited.replace(hitAt, 2, result.hit.glyph->flipped);
+  say(fill(words_.written, {quoted(edited, whole, words_)}));
+}
+
+std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
+                                   const ItemResult& result) {
+  const FormLayout& layout = result.layout;
+  const std::size_t quote = edited.find('"');
+  const std::size_t s = quote == std::string::npos ? 0 : quote + 1;
+  auto walk = [&] { return CellWalk(edited, s, layout.metrics, layout.headX); };
+
+  // First the whole item: its size, its end and its first glyph.
+  std::size_t total = 0;
+  double end = 0;
+  std::optional<double> firstGlyph;
+  bool anyNumber = false;
+  {
+    CellWalk cells = walk();
+    for (CharCell cell; cells.next(cell); ++total) {
+      end = cell.leftX + widthOf(cell, layout.metrics);
+      if (glyphOf(cell.bytes) == nullptr) continue;
+      if (!firstGlyph) firstGlyph = cell.leftX;
+      anyNumber |= !std::isnan(cell.leftX);
+    }
   }
-  return out;
+  const ClickHit& hit = result.hit;
+  const bool all = options_.everyCharacter || total <= kShowAll;
+  auto shown = [&](std::size_t i) {
+    if (all || i < kHead || i + kTail >= total) return true;
+    return hit.found() && i + kAround >= hit.cell && i <= hit.cell + kAround;
+  };
+
+  PictureRow row;
+  row.line = number;
+  row.total = total;
+  const bool drawn = options_.picture && picture_.rows.size() < kPictureRows;
+  say(words_.cells);
+  CellWalk cells = walk();
+  // A glyph's zone ends at the next glyph's left x: a second walk runs
+  // ahead to it, never back, so the whole item is walked twice at most.
+  CellWalk ahead = walk();
+  std::optional<std::pair<std::size_t, double>> nextGlyph;
+  auto zoneEndOf = [&](std::size_t i) {
+    while (!nextGlyph || nextGlyph->first <= i) {
+      CharCell cell;
+      if (!ahead.next(cell)) return end;
+      const std::size_t j = ahead.index() - 1;
+      if (j > i && glyphOf(cell.bytes) != nullptr) nextGlyph = {j, cell.leftX};
+    }
+    return nextGlyph->second;
+  };
+  std::size_t leftOut = 0;
+  std::size_t hitAt = 0;
+  for (CharCell cell; cells.next(cell);) {
+    const std::size_t i = cells.index() - 1;
+    const Glyph* glyph = glyphOf(cell.bytes);
+    const double zoneEnd = glyph != nullptr ? zoneEndOf(i) : end;
+    if (hit.found() && i == hit.cell)
+      hitAt = static_cast<std::size_t>(cell.bytes.data() - edited.data());
+    if (!shown(i)) {
+      ++leftOut;
+      continue;
+    }
+    if (leftOut > 0) {
+      say(fill(words_.leftOut, {std::to_string(leftOut)}));
+      leftOut = 0;
+    }
+    std::string text = std::to_string(i + 1);
+    if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
+    text += "  ";
+    text += cell.bytes == " " ? std::string("(blank)") : toUtf8(cell.bytes);
+    text += "  " + formatNumber(cell.leftX);
+    if (glyph != nullptr) {
+      text += "  " + std::string(words_.glyph) + "  " +
+              fill(words_.zone, {formatNumber(cell.leftX), formatNumber(zoneEnd)});
+    }
+    if (hit.found() && i == hit.cell) text += "  " + std::string(words_.hitMark);
+    say(text);
+    if (drawn) {
+      row.cells.push_back({i, std::string(cell.bytes), cell.leftX, widthOf(cell, layout.metrics),
+                           glyph != nullptr, zoneEnd});
+    }
+  }
+  if (leftOut > 0) say(fill(words_.leftOut, {std::to_string(leftOut)}));
+
+  if (hit.found()) {
+    say(fill(words_.hit,
+             {toUtf8(hit.glyph->bytes), formatNumber(hit.leftX),
+              characterOrdinal(hit.cell + 1, options_.language), toUtf8(hit.glyph->flipped)}));
+    row.hit = hit.cell;
+    row.written = hit.glyph->flipped;
+  } else {
+    std::string reason;
+    if (!picture_.clickX) {
+      reason = words_.noClick;
+    } else if (std::isnan(*picture_.clickX)) {
+      reason = words_.nanClick;
+    } else if (!firstGlyph) {
+      reason = words_.noGlyph;
+    } else if (!anyNumber) {
+      reason = words_.nanGlyphs;
+    } else {
+      reason = fill(words_.clickLeft, {formatNumber(*picture_.clickX), formatNumber(*firstGlyph)});
+    }
+    say(fill(words_.noHit, {reason}));
+  }
+  if (drawn) {
+    picture_.rows.push_back(std::move(row));
+  } else if (options_.picture) {
+    ++picture_.formsLeftOut;
+  }
+  return hitAt;
+}
+
+void Explainer::failed(int pass, std::size_t number, Step step) {
+  say("");
+  say(fill(words_.failed, {std::to_string(pass), std::to_string(number),
+                           toUtf8(stepInfo(step).label), stepMeaning(step, options_.language)}));
+}
+
+void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,
+                   Explainer& explainer) {
+  DiscardSink sink;
+  exchangeSource(source, limit, today, sink, &explainer);
+  explainer.finish();
 }
 
 std::string toUtf8(std::string_view text) {
@@ -220,21 +311,6 @@ std::string formatNumber(double value) {
   char buf[32];
   auto result = std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, result.ptr);
-}
-
-std::string stepMeaning(Step step) {
-  const StepInfo& info = stepInfo(step);
-  return std::string(info.doesEn) + "; typical cause: " + std::string(info.causeEn);
-}
-
-bool readInputFile(const char* path, std::string& bytes) {
-  std::FILE* file = openShared(path, "rb");
-  if (file == nullptr) return false;
-  char block[1 << 16];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
 }
 
 }  // namespace formtext

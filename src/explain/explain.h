@@ -1,77 +1,103 @@
 // What formtext saw in a run, for the person who has to find out why a click
-// flipped the wrong glyph: the metrics, the x of every character, the click
-// and the hit, or why nothing was hit.
+// flipped the wrong glyph: the header records, the metrics, the left x of
+// every character and its click zone, the click and the hit, or why nothing
+// was hit; and, when the run failed, where and why.
+//
+// The explanation is written as the run goes, so that its memory does not
+// grow with the file: a long item shows its first and last characters and
+// those around the hit, unless every character is asked for.
 #ifndef FORMTEXT_EXPLAIN_EXPLAIN_H_
 #define FORMTEXT_EXPLAIN_EXPLAIN_H_
 
+#include "explain/room.h"
+
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "explain/room.h"
-
-#include <optional>
-
 #include "exchange/exchange_run.h"
+#include "explain/encoding_check.h"
+#include "explain/messages.h"
 #include "text/cell_layout.h"
 
 namespace formtext {
 
-// A text item as the run saw it.
-struct ExplainedItem {
+struct ExplainOptions {
+  Language language = Language::kEnglish;
+  bool everyCharacter = false;  // --all
+  bool picture = false;         // keep what the SVG draws
+};
+
+// A character the explanation shows.
+struct ShownCell {
+  std::size_t index = 0;  // from 0
+  std::string bytes;      // as laid out; the hit one before its flip
+  double leftX = 0;
+  double width = 0;  // a two-byte character is the width, a one-byte half
+  bool glyph = false;
+  // A glyph flips for a click right of leftX up to here: the next glyph's
+  // left x, or the end of the item for the last glyph.
+  double zoneEnd = 0;
+};
+
+// One form item of the picture.
+struct PictureRow {
   std::size_t line = 0;
-  std::string input, output;  // code page 932, as read and as written
-  bool form = false;
-  std::string classLine;
-  double alignment = 0;
-  TextMetrics metrics;
-  double headX = 0;
-  std::string referenceX, extent;  // words 1 and 3, as written
-  struct Cell {
-    std::string bytes;  // as laid out; the hit one as it was before the flip
-    double leftX;
-    bool glyph;
-  };
-  std::vector<Cell> cells;
+  std::vector<ShownCell> cells;  // in order; where indices jump, some were left out
+  std::size_t total = 0;         // characters of the item
   std::size_t hit = kNoCell;
-  std::string written;  // the hit cell's bytes after the flip
+  std::string written;  // what the hit glyph became
 };
 
-// Everything the explanation shows.
-struct Explanation {
+struct Picture {
   std::optional<double> clickX;  // none: no click record
-  std::vector<std::string> widthTable, spacingTable;
-  std::vector<ExplainedItem> items;
-  bool failed = false;
-  int failedPass = 0;
-  std::size_t failedLine = 0;
-  Step failedStep = Step::kNone;
-  std::string failedLabel;  // code page 932
+  std::vector<PictureRow> rows;
+  std::size_t formsLeftOut = 0;
 };
 
-// Runs the tool's two passes on input (no file is written) and records what
-// they saw.
-Explanation explainRun(std::string_view input, const DateSource& today);
+class Explainer : public RunObserver {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+  Explainer(ExplainOptions options, Sink sink);
 
-// The explanation as UTF-8 text for a terminal.
-std::string explanationText(const Explanation& explanation);
+  // Warnings about the file's encoding, before the run.
+  void warn(const EncodingCheck& check);
+  // Hands on what is left; call after the run.
+  void finish();
+  const Picture& picture() const { return picture_; }
 
-// Why the item's click hit nothing, in English; empty when it hit a glyph.
-std::string missReason(const Explanation& explanation, const ExplainedItem& item);
+  void headerRead(const ExchangeHeader& header) override;
+  void lineDone(std::size_t number, std::string_view line, const TextState& state,
+                const ItemResult& result) override;
+  void failed(int pass, std::size_t number, Step step) override;
 
-// Code page 932 text as UTF-8; bytes that are no character show as <XX>.
+ private:
+  void say(std::string_view text);
+  // Lists the cells of edited, the form's text as laid out; gives where
+  // the hit glyph stands in it.
+  std::size_t explainForm(std::size_t number, std::string_view edited, const ItemResult& result);
+
+  ExplainOptions options_;
+  const Messages& words_;
+  Sink sink_;
+  std::string out_;
+  Picture picture_;
+};
+
+// The run of the source's first limit bytes, explained; writes no
+// r_temp.txt. Throws InputLost when the source cannot be read to the end.
+void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,
+                   Explainer& explainer);
+
+// Code page 932 text as UTF-8; control bytes and bytes that are no
+// character show as <XX>.
 std::string toUtf8(std::string_view text);
 
 // Shortest decimal text that reads back as the same double: 4, 2.5, -1e+20.
 std::string formatNumber(double value);
-
-// The English meaning of a step's label: what it does and why a run ends there.
-std::string stepMeaning(Step step);
-
-// The whole file at path, read in binary mode without sharing restrictions;
-// false when it cannot be opened or read.
-bool readInputFile(const char* path, std::string& bytes);
 
 }  // namespace formtext
 

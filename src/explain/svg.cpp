@@ -12,7 +12,6 @@ constexpr double kPlotWidth = 960;  // pixels for the x range
 constexpr double kLeft = 110;       // room for the row labels
 constexpr double kRowHeight = 56;
 constexpr double kTop = 48;
-constexpr std::size_t kMaxCells = 2000;  // per row; a long item is cut
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -37,12 +36,6 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-// Width of a cell on the x axis: a two-byte character is charWidth wide,
-// a one-byte one half of it.
-double cellWidth(const ExplainedItem& item, const ExplainedItem::Cell& cell) {
-  return cell.bytes.size() >= 2 ? item.metrics.charWidth : item.metrics.charWidth / 2;
-}
-
 struct Range {
   double low = std::numeric_limits<double>::infinity();
   double high = -std::numeric_limits<double>::infinity();
@@ -54,42 +47,58 @@ struct Range {
   bool empty() const { return !(low <= high); }
 };
 
-// A step of 1, 2 or 5 times a power of ten giving about ten ticks.
+// A step of 1, 2 or 5 times a power of ten giving about ten ticks; 0 where
+// the span gives none (not finite, or too small for a double).
 double tickStep(double span) {
-  double raw = span / 10;
-  double power = std::pow(10, std::floor(std::log10(raw)));
+  const double raw = span / 10;
+  if (!std::isfinite(raw) || raw <= 0) return 0;
+  const double power = std::pow(10, std::floor(std::log10(raw)));
   for (double m : {1.0, 2.0, 5.0, 10.0}) {
     if (m * power >= raw) return m * power;
   }
   return 10 * power;
 }
 
+// The cells that set the scale: the start of each item and those around its
+// hit. The end of a long item may lie far away; it is drawn only when it
+// falls within that range.
+bool setsScale(const PictureRow& row, const ShownCell& cell, bool gaps) {
+  if (!gaps) return true;
+  if (cell.index < 30) return true;
+  return row.hit != kNoCell && cell.index + 5 >= row.hit && cell.index <= row.hit + 5;
+}
+
+bool hasGaps(const PictureRow& row) { return row.cells.size() < row.total; }
+
 std::string px(double v) { return formatNumber(std::round(v * 10) / 10); }
 
 }  // namespace
 
-std::string explanationSvg(const Explanation& run) {
-  std::vector<const ExplainedItem*> forms;
+std::string explanationSvg(const Picture& picture, Language language) {
+  const Messages& words = messagesFor(language);
   Range range;
-  for (const ExplainedItem& item : run.items) {
-    if (!item.form) continue;
-    forms.push_back(&item);
-    for (std::size_t i = 0; i < item.cells.size() && i < kMaxCells; ++i) {
-      range.take(item.cells[i].leftX);
-      range.take(item.cells[i].leftX + cellWidth(item, item.cells[i]));
+  for (const PictureRow& row : picture.rows) {
+    const bool gaps = hasGaps(row);
+    for (const ShownCell& cell : row.cells) {
+      if (!setsScale(row, cell, gaps)) continue;
+      range.take(cell.leftX);
+      range.take(cell.leftX + cell.width);
     }
   }
-  const bool showClick = run.clickX && std::isfinite(*run.clickX);
-  if (showClick) range.take(*run.clickX);
+  const bool showClick = picture.clickX && std::isfinite(*picture.clickX);
+  if (showClick) range.take(*picture.clickX);
   if (range.empty()) range = {0, 1};
-  if (range.high == range.low) range.high = range.low + 1;
+  if (!(range.high - range.low > 0) || !std::isfinite(range.high - range.low)) {
+    range.high = range.low + 1;
+  }
   const double span = range.high - range.low;
   const double pad = span * 0.03;
-  const double low = range.low - pad;
-  const double scale = kPlotWidth / (span + 2 * pad);
+  const double low = range.low - pad, high = range.high + pad;
+  const double scale = kPlotWidth / (high - low);
   auto X = [&](double x) { return kLeft + (x - low) * scale; };
+  auto inside = [&](double x) { return std::isfinite(x) && x >= low && x <= high; };
 
-  const double axisY = kTop + kRowHeight * static_cast<double>(forms.size()) + 8;
+  const double axisY = kTop + kRowHeight * static_cast<double>(picture.rows.size()) + 8;
   const double height = axisY + 50;
   const double width = kLeft + kPlotWidth + 30;
   std::string svg;
@@ -98,58 +107,78 @@ std::string explanationSvg(const Explanation& run) {
          "\" font-family=\"sans-serif\">\n";
   svg +=
       "<style>.cell{fill:#ffffff;stroke:#8a8a8a}.glyph{fill:#fff1a8;stroke:#b08a00}"
-      ".hit{fill:#ff9248;stroke:#b03a00}.char{font-size:15px;text-anchor:middle}"
+      ".hit{fill:#ff9248;stroke:#b03a00}.zone{fill:#9ecbff;fill-opacity:0.45}"
+      ".zone.hit{fill:#ff9248;fill-opacity:0.55}.char{font-size:15px;text-anchor:middle}"
       ".row{font-size:13px;fill:#333}.tick{font-size:11px;fill:#333;text-anchor:middle}"
       ".click{stroke:#d0021b;stroke-width:2;stroke-dasharray:6 4}</style>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
-  std::string title =
-      showClick ? "click x = " + formatNumber(*run.clickX) : std::string("no click record");
-  svg += "<text x=\"" + px(kLeft) + "\" y=\"24\" font-size=\"15\">formtext: " + escaped(title) +
-         " (glyphs yellow, hit orange)</text>\n";
+  const std::string title = showClick ? fill(words.svgTitle, {formatNumber(*picture.clickX)})
+                                      : std::string(words.svgNoClick);
+  svg += "<text x=\"" + px(kLeft) + "\" y=\"24\" font-size=\"15\">" + escaped(title) + "</text>\n";
 
-  for (std::size_t row = 0; row < forms.size(); ++row) {
-    const ExplainedItem& item = *forms[row];
-    const double y = kTop + kRowHeight * static_cast<double>(row);
-    svg += "<text class=\"row\" x=\"8\" y=\"" + px(y + 24) + "\">line " +
-           std::to_string(item.line) + "</text>\n";
-    for (std::size_t i = 0; i < item.cells.size() && i < kMaxCells; ++i) {
-      const auto& cell = item.cells[i];
-      if (!std::isfinite(cell.leftX)) continue;
-      const char* kind = i == item.hit ? "cell hit" : cell.glyph ? "cell glyph" : "cell";
+  for (std::size_t r = 0; r < picture.rows.size(); ++r) {
+    const PictureRow& row = picture.rows[r];
+    const double y = kTop + kRowHeight * static_cast<double>(r);
+    svg += "<text class=\"row\" x=\"8\" y=\"" + px(y + 24) + "\">" +
+           escaped(fill(words.svgLine, {std::to_string(row.line)})) + "</text>\n";
+    std::size_t notDrawn = row.total;
+    for (const ShownCell& cell : row.cells) {
+      if (!inside(cell.leftX)) continue;
+      --notDrawn;
+      const bool hit = cell.index == row.hit;
       const double x0 = X(cell.leftX);
-      const double w = std::max(1.0, cellWidth(item, cell) * scale);
+      const double w = std::max(1.0, std::min(cell.width * scale, kLeft + kPlotWidth - x0));
+      if (cell.glyph && cell.zoneEnd > cell.leftX && std::isfinite(cell.zoneEnd)) {
+        // The click zone: right of the left edge, up to the next glyph's.
+        const double x1 = X(std::min(cell.zoneEnd, high));
+        svg += "<rect class=\"zone" + std::string(hit ? " hit" : "") + "\" x=\"" + px(x0) +
+               "\" y=\"" + px(y + 34) + "\" width=\"" + px(std::max(1.0, x1 - x0)) +
+               "\" height=\"6\" data-zone=\"" + formatNumber(cell.leftX) + " " +
+               formatNumber(cell.zoneEnd) + "\"/>";
+      }
+      const char* kind = hit ? "cell hit" : cell.glyph ? "cell glyph" : "cell";
       svg += "<rect class=\"" + std::string(kind) + "\" x=\"" + px(x0) + "\" y=\"" + px(y) +
              "\" width=\"" + px(w) + "\" height=\"32\" data-left-x=\"" + formatNumber(cell.leftX) +
              "\"/>";
-      std::string text = toUtf8(cell.bytes);
+      const std::string text = toUtf8(cell.bytes);
       if (text != " ") {
         svg += "<text class=\"char\" x=\"" + px(x0 + w / 2) + "\" y=\"" + px(y + 22) + "\">" +
                escaped(text) + "</text>";
       }
-      if (i == item.hit) {  // what the flip wrote, under the hit cell
-        svg += "<text class=\"tick\" x=\"" + px(x0 + w / 2) + "\" y=\"" + px(y + 46) +
-               "\">becomes " + escaped(toUtf8(item.written)) + "</text>";
+      if (hit) {  // what the flip wrote, under the hit cell
+        svg += "<text class=\"tick\" x=\"" + px(x0 + w / 2) + "\" y=\"" + px(y + 52) + "\">" +
+               escaped(fill(words.svgBecomes, {toUtf8(row.written)})) + "</text>";
       }
       svg += "\n";
     }
+    if (notDrawn > 0) {
+      svg += "<text class=\"row\" x=\"" + px(kLeft + kPlotWidth + 25) + "\" y=\"" + px(y + 24) +
+             "\" text-anchor=\"end\">" +
+             escaped(fill(words.svgLeftOut, {std::to_string(notDrawn)})) + "</text>\n";
+    }
   }
 
-  // The axis, with ticks at round values.
+  // The axis, with at most a few dozen ticks at round values.
   svg += "<line x1=\"" + px(kLeft) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(kLeft + kPlotWidth) +
          "\" y2=\"" + px(axisY) + "\" stroke=\"#333\"/>\n";
-  const double step = tickStep(span + 2 * pad);
-  for (double t = std::ceil(low / step) * step; X(t) <= kLeft + kPlotWidth + 0.5; t += step) {
-    const double x = X(t);
-    svg += "<line x1=\"" + px(x) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(x) + "\" y2=\"" +
-           px(axisY + 6) + "\" stroke=\"#333\"/><text class=\"tick\" x=\"" + px(x) + "\" y=\"" +
-           px(axisY + 20) + "\">" + formatNumber(std::round(t / step) * step + 0.0) + "</text>\n";
+  const double step = tickStep(high - low);
+  if (step > 0) {
+    const double first = std::ceil(low / step) * step;
+    for (int k = 0; k < 30; ++k) {
+      const double t = first + k * step;
+      const double x = X(t);
+      if (!(x <= kLeft + kPlotWidth + 0.5)) break;
+      svg += "<line x1=\"" + px(x) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(x) + "\" y2=\"" +
+             px(axisY + 6) + "\" stroke=\"#333\"/><text class=\"tick\" x=\"" + px(x) + "\" y=\"" +
+             px(axisY + 20) + "\">" + formatNumber(std::round(t / step) * step + 0.0) + "</text>\n";
+    }
   }
   svg += "<text class=\"tick\" x=\"" + px(kLeft + kPlotWidth / 2) + "\" y=\"" + px(axisY + 40) +
-         "\">x (drawing units)</text>\n";
-  if (showClick) {
-    const double x = X(*run.clickX);
+         "\">" + escaped(words.svgAxis) + "</text>\n";
+  if (showClick && inside(*picture.clickX)) {
+    const double x = X(*picture.clickX);
     svg += "<line class=\"click\" x1=\"" + px(x) + "\" y1=\"" + px(kTop - 10) + "\" x2=\"" + px(x) +
-           "\" y2=\"" + px(axisY) + "\" data-x=\"" + formatNumber(*run.clickX) + "\"/>\n";
+           "\" y2=\"" + px(axisY) + "\" data-x=\"" + formatNumber(*picture.clickX) + "\"/>\n";
   }
   svg += "</svg>\n";
   return svg;

@@ -1,6 +1,7 @@
-// The text items with glyphs drawn to scale on their x axis: each character
-// in its box at its left x, glyphs highlighted, the hit glyph in another
-// colour, the click as a vertical line, the x values on an axis.
+// The form items drawn to scale on their x axis: each character in its box
+// at its left x, glyphs highlighted with the zone where a click flips them,
+// the hit glyph in another colour, the click as a vertical line, the x
+// values on an axis.
 #ifndef FORMTEXT_EXPLAIN_SVG_H_
 #define FORMTEXT_EXPLAIN_SVG_H_
 
@@ -12,8 +13,10 @@
 
 namespace formtext {
 
-// A standalone SVG document (UTF-8).
-std::string explanationSvg(const Explanation& explanation);
+// A standalone SVG document (UTF-8). Its size is bounded whatever the
+// items: a long item shows the characters the explanation shows, and the
+// axis has a bounded number of ticks for any range.
+std::string explanationSvg(const Picture& picture, Language language);
 
 }  // namespace formtext
 

@@ -1,6 +1,8 @@
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #ifdef _WIN32
@@ -10,6 +12,8 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #else
 #include <fcntl.h>
 #include <iconv.h>
@@ -106,7 +110,71 @@ bool appendCp932AsUtf8(std::string_view character, std::string& out) {
   return true;
 }
 
-void useUtf8Console() { SetConsoleOutputCP(CP_UTF8); }
+namespace {
+
+std::wstring wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+std::string narrow(const wchar_t* text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+  out.pop_back();  // the terminating null
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+  std::vector<std::string> out;
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (args == nullptr) {
+    for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
+    return out;
+  }
+  for (int i = 1; i < count; ++i) out.push_back(narrow(args[i]));
+  LocalFree(args);
+  return out;
+}
+
+std::FILE* openUtf8(const std::string& path, const char* mode) {
+  return _wfsopen(wide(path).c_str(), wide(mode).c_str(), _SH_DENYNO);
+}
+
+PathKind pathKind(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::kMissing;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::kFolder;
+  return PathKind::kFile;
+}
+
+bool userLanguageIsJapanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
+
+void writeUtf8(std::FILE* stream, std::string_view text) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    std::fflush(stream);
+    const std::wstring w = wide(text);
+    for (std::size_t at = 0; at < w.size();) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(w.size() - at, 1 << 14));
+      DWORD done = 0;
+      if (!WriteConsoleW(handle, w.data() + at, chunk, &done, nullptr) || done == 0) break;
+      at += done;
+    }
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 #else
 
@@ -139,14 +207,41 @@ void pauseFor(int ms) {
   }
 }
 
-void useUtf8Console() {}
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+  std::vector<std::string> out;
+  for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
+  return out;
+}
+
+std::FILE* openUtf8(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
+PathKind pathKind(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return PathKind::kMissing;
+  if (S_ISDIR(info.st_mode)) return PathKind::kFolder;
+  return S_ISREG(info.st_mode) ? PathKind::kFile : PathKind::kOther;
+}
+
+bool userLanguageIsJapanese() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::string_view(value).starts_with("ja");
+  }
+  return false;
+}
+
+void writeUtf8(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 bool appendCp932AsUtf8(std::string_view character, std::string& out) {
   static iconv_t converter = iconv_open("UTF-8", "CP932");
   // iconv_open reports failure as (iconv_t)-1.
-  if (converter == reinterpret_cast<iconv_t>(-1) ||
-      character.empty())  // NOLINT(performance-no-int-to-ptr)
-    return false;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  const iconv_t failed = reinterpret_cast<iconv_t>(-1);
+  if (converter == failed || character.empty()) return false;
   char in[2] = {character[0], character.size() > 1 ? character[1] : '\0'};
   char utf8[8];
   char* inp = in;

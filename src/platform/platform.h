@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formtext {
 
@@ -48,9 +49,27 @@ void pauseFor(int ms);
 // are no character of the code page. The tool itself never converts text.
 bool appendCp932AsUtf8(std::string_view character, std::string& out);
 
-// Makes the console show UTF-8 output (Windows consoles default to the
-// system code page); nothing elsewhere.
-void useUtf8Console();
+// The program's arguments as UTF-8, argv[0] left out. On Windows they come
+// from the wide command line, so that any path survives.
+std::vector<std::string> utf8Arguments(int argc, char** argv);
+
+// Opens a file named in UTF-8, like openShared; on Windows through the
+// wide path, so that a name with Japanese characters opens.
+std::FILE* openUtf8(const std::string& path, const char* mode);
+
+// What stands at a path named in UTF-8.
+enum class PathKind { kMissing, kFile, kFolder, kOther };
+PathKind pathKind(const std::string& path);
+
+// True where the user's language is Japanese: on Windows the user's UI
+// language, elsewhere LC_ALL, LC_MESSAGES or LANG (the first set) starting
+// with "ja".
+bool userLanguageIsJapanese();
+
+// Writes UTF-8 text to stream. A Windows console gets it as UTF-16 through
+// WriteConsoleW, so that it shows whatever the console's code page; any
+// other stream gets the bytes.
+void writeUtf8(std::FILE* stream, std::string_view text);
 
 }  // namespace formtext
 

@@ -1,0 +1,42 @@
+// Whether an exchange file is what the host writes: code page 932 text. An
+// editor may have saved it as UTF-8, with or without a byte-order mark.
+#ifndef FORMTEXT_EXPLAIN_ENCODING_CHECK_H_
+#define FORMTEXT_EXPLAIN_ENCODING_CHECK_H_
+
+#include "explain/room.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace formtext {
+
+class EncodingCheck {
+ public:
+  // Feeds the next bytes of the file, in order, in pieces of any size.
+  void take(std::string_view bytes);
+
+  // It starts with EF BB BF.
+  bool utf8Bom() const { return bom_; }
+  // It is valid UTF-8 and holds characters beyond ASCII.
+  bool looksUtf8() const { return utf8Valid_ && utf8Wide_ && pending_ == 0; }
+  // The first line (from 1) with bytes that are no code page 932
+  // character; 0 when there is none.
+  std::size_t firstBadLine() const { return badLine_; }
+
+ private:
+  std::size_t seen_ = 0;
+  bool bom_ = false;
+  unsigned char head_[3] = {};
+  // UTF-8: continuation bytes still expected.
+  int pending_ = 0;
+  bool utf8Valid_ = true;
+  bool utf8Wide_ = false;
+  // Code page 932: a lead byte waits for its trail.
+  bool lead_ = false;
+  std::size_t line_ = 1;
+  std::size_t badLine_ = 0;
+};
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXPLAIN_ENCODING_CHECK_H_

@@ -1,0 +1,43 @@
+// Every sentence that formtext-explain says, in English and Japanese.
+#ifndef FORMTEXT_EXPLAIN_MESSAGES_H_
+#define FORMTEXT_EXPLAIN_MESSAGES_H_
+
+#include "explain/room.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "exchange/step_label.h"
+
+namespace formtext {
+
+enum class Language { kEnglish, kJapanese };
+
+// Patterns take their values as {0}, {1}, ... in any order.
+struct Messages {
+  std::string_view warnBom, warnUtf8, warnBytes;
+  std::string_view clickX, clickNone, widthTable, spacingTable, none;
+  std::string_view line, noForm, written, form, metrics, head, click, cells;
+  std::string_view glyph, hitMark, zone, zoneOpen, leftOut;
+  std::string_view hit, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft;
+  std::string_view failed, cause;
+  std::string_view svgTitle, svgNoClick, svgLine, svgBecomes, svgAxis, svgLeftOut, svgMoreForms;
+  std::string_view usage, unknownOption, missingValue, twoFiles, badLanguage, cannotRead,
+      cannotWrite, missing, folder, unreadable;
+};
+
+const Messages& messagesFor(Language language);
+
+// pattern with {k} replaced by values[k].
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// What a step does and why a run ends there, in the language.
+std::string stepMeaning(Step step, Language language);
+
+// "first", "second", ... "21st" in English; "21 文字目" in Japanese.
+std::string characterOrdinal(std::size_t n, Language language);
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXPLAIN_MESSAGES_H_
