@@ -33,14 +33,14 @@ LineReader passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header
   LineReader lines(source, limit, windowFor(limit));
   // Only header records need to be whole; of any other line the first
   // bytes decide, so a long text item does not grow the window here.
-  for (std::string_view line; lines.next(line, isHeaderRecord);) {
+  lines.forEach(isHeaderRecord, [&](std::string_view line) {
     ++at.line;
     if (mayBeHeaderRecord(line)) {
       readHeaderRecord(line, header, label);
     } else {
       label.set(Step::kSpacingRecord);
     }
-  }
+  });
   return lines;
 }
 
@@ -52,12 +52,13 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
   LineReader lines(source, limit, longest + windowFor(limit));
   TextState state;
   ItemContext context(today);
-  for (std::string_view line; lines.next(line);) {
+  auto keepAll = [](std::string_view) { return true; };
+  lines.forEach(keepAll, [&](std::string_view line) {
     ++at.line;
     if (observer == nullptr && passesUnchanged(line)) {  // most lines of a drawing
       label.set(Step::kTextItemSearch);
       out.writeLine(line);
-      continue;
+      return;
     }
     applyStateRecord(line, state, label);
     const ItemResult result = rewriteTextItem(line, header, state, label, context, out);
@@ -67,7 +68,7 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
       out.writeLine(answerQuery(line));
     }
     if (observer) observer->lineDone(at.line, line, state, result);
-  }
+  });
   // Fewer bytes than pass one saw: the file changed under the run.
   if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
 }

@@ -76,6 +76,12 @@ class LineReader {
     return next(line, [](std::string_view) { return true; });
   }
 
+  // Hands every remaining line to each(line), by next's rules, with the
+  // lines of a full window split in one sweep of line feed masks: the path
+  // of files with many short lines.
+  template <typename Keep, typename Each>
+  void forEach(Keep&& keep, Each&& each);
+
   // Where the input ended: the bytes before its 0x1A, its end or the limit.
   std::size_t inputSize() const { return consumed_ - (end_ - begin_); }
   // The longest line read so far, line end included.
@@ -157,6 +163,36 @@ bool LineReader::next(std::string_view& line, Keep&& keep) {
       begin_ = searched_ = end_;
       return true;
     }
+  }
+}
+
+template <typename Keep, typename Each>
+void LineReader::forEach(Keep&& keep, Each&& each) {
+  for (;;) {
+    if (!skipping_) {
+      // The complete lines of whole blocks of the window, in one sweep.
+      const char* base = buffer_.get();
+      std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
+      std::size_t longest = longest_;
+      for (; q + 64 <= end_; q += 64) {
+        for (std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + q);
+             lf != 0; lf &= lf - 1) {
+          const std::size_t at = q + lowestBit(lf);
+          std::size_t length = at - start;
+          if (length + 1 > longest) longest = length + 1;
+          if (length > 0 && base[at - 1] == '\r') --length;  // CR LF
+          each(std::string_view(base + start, length));
+          start = at + 1;
+        }
+      }
+      longest_ = longest;
+      begin_ = start;
+      searched_ = q;
+      maskValid_ = false;
+    }
+    std::string_view line;
+    if (!next(line, keep)) return;
+    each(line);
   }
 }
 

@@ -50,6 +50,25 @@ TEST(LineReaderTest, LineEndRulesInEveryWindow) {
   }
 }
 
+// The sweep of forEach gives the lines next gives, in every window.
+TEST(LineReaderTest, ForEachAgreesWithNext) {
+  std::string input;
+  for (int i = 0; i < 500; ++i) {
+    input += std::string(static_cast<std::size_t>(i * 7 % 90), i % 3 ? 'x' : 'h');
+    input += i % 4 ? "\n" : "\r\n";
+  }
+  input += "last\r";
+  for (std::size_t window : {1u, 5u, 64u, 100u, 4096u}) {
+    MemorySource source(input);
+    LineReader reader(source, input.size(), window);
+    std::vector<std::string> swept;
+    reader.forEach([](std::string_view) { return true; },
+                   [&swept](std::string_view line) { swept.emplace_back(line); });
+    EXPECT_EQ(swept, linesOf(input, window)) << "window " << window;
+    EXPECT_EQ(reader.longestLine(), 90u) << "window " << window;  // 88 bytes and CR LF
+  }
+}
+
 TEST(LineReaderTest, LongLinesAreKeptWholeOrPassedOver) {
   const std::string input =
       "ch " + std::string(100, 'x') + "\r\nhcw " + std::string(100, '1') + "\nhq\n";

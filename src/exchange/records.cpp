@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/byte_classes.h"
 #include "text/char_scan.h"
 #include "text/numbers.h"
 #include "text/text_bytes.h"
@@ -23,6 +24,22 @@ double tableEntry(const std::vector<std::string>& table, std::int32_t k) {
 
 bool isTextItem(std::string_view line) {
   return line.starts_with("ch ") || line.starts_with("cv ");
+}
+
+// Words 1 and 3 of a line, found as splitWords would find them, in one
+// pass and without filling slots for the others.
+void wordsOneAndThree(std::string_view line, std::string_view& one, std::string_view& three) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  one = three = {};
+  for (int word = 0; word <= 3; ++word) {
+    while (p != end && isWhiteSpace(*p)) ++p;
+    if (p == end) return;
+    const char* start = p;
+    while (p != end && !isWhiteSpace(*p)) ++p;
+    if (word == 1) one = std::string_view(start, static_cast<std::size_t>(p - start));
+    if (word == 3) three = std::string_view(start, static_cast<std::size_t>(p - start));
+  }
 }
 
 // Where the text after the first double quote starts; 0 without one.
@@ -107,7 +124,8 @@ ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
   result.textItem = true;
 
   // One scan finds what the next three steps ask.
-  const FirstMarks first = findFirstMarks(line);
+  const LineMarks marks(line);
+  const FirstMarks first = findFirstMarks(marks);
   label.set(Step::kBracketSearch);
   const bool dated = first.date != std::string_view::npos;
   if (dated) result.date = context.date(label);
@@ -116,7 +134,7 @@ ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
   result.form = first.formGlyph != std::string_view::npos;
   auto write = [&out](std::string_view piece) { out.write(piece); };
   if (!result.form) {
-    writeRewritten(line, result.date, false, ClickHit{}, first.date, write);
+    writeRewritten(marks, result.date, false, ClickHit{}, first.date, write);
     return result;
   }
 
@@ -127,17 +145,18 @@ ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
   label.set(Step::kHeadX);
   // Only words 1 and 3 are read. The date stamp never changes what they read
   // as (a number ends before "["), so the line as read serves.
-  const WordSlots words = splitWords(line, 4);
-  const double x0 = readReal(words[1]);
-  const double extent = readReal(words[3]);
+  std::string_view one, three;
+  wordsOneAndThree(line, one, three);
+  const double x0 = readReal(one);
+  const double extent = readReal(three);
   layout.headX = x0 - (extent * state.alignment) / 2;
 
   // From here nothing can fail. The markers come off and the cells are laid
   // out in the walk itself; the labels mark the steps as the run meets them.
   layout.textStart = textStart(line);
   layout.dateLength = result.date.size();
-  result.hit = findClickedGlyph(line, layout, header.clickX);
-  writeRewritten(line, result.date, true, result.hit, std::min(first.date, first.marker), write);
+  result.hit = findClickedGlyph(marks, layout, header.clickX);
+  writeRewritten(marks, result.date, true, result.hit, std::min(first.date, first.marker), write);
   label.set(Step::kJoinCells);
   return result;
 }

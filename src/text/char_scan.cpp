@@ -143,4 +143,10 @@ bool MarkScanner::next(BlockMarks& block) {
   return true;
 }
 
+LineMarks::LineMarks(std::string_view line) : line_(line) {
+  MarkScanner scanner(line, 0);
+  while (kept_ < kKept && scanner.next(blocks_[kept_])) ++kept_;
+  carry_ = scanner.carry();  // for reads past the kept blocks
+}
+
 }  // namespace formtext

@@ -12,6 +12,7 @@
 
 #include "text/room.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -71,9 +72,14 @@ struct BlockMarks {
 class MarkScanner {
  public:
   MarkScanner(std::string_view text, std::size_t from) : text_(text), at_(from) {}
+  // Resumes a walk at from, where the block before left carry.
+  MarkScanner(std::string_view text, std::size_t from, bool carry)
+      : text_(text), at_(from), carry_(carry) {}
 
   // The next block's marks; false at the end of the text.
   bool next(BlockMarks& block);
+  // Whether the next block begins with a trail byte.
+  bool carry() const { return carry_; }
 
  private:
   std::string_view text_;
@@ -87,6 +93,66 @@ constexpr std::uint64_t bitsBelow(unsigned i) { return (std::uint64_t{1} << i) -
 // The lowest set bit's index; mask must not be 0.
 inline unsigned lowestBit(std::uint64_t mask) {
   return static_cast<unsigned>(std::countr_zero(mask));
+}
+
+// The set bits of mask. Written out, because x86-64's baseline has no
+// popcount instruction and the library's fallback is a call per count.
+constexpr int countBits(std::uint64_t mask) {
+  mask = mask - ((mask >> 1) & 0x5555555555555555u);
+  mask = (mask & 0x3333333333333333u) + ((mask >> 2) & 0x3333333333333333u);
+  mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((mask * 0x0101010101010101u) >> 56);
+}
+
+// The marks of a whole line, block by block from its start, worked out once
+// and then read by every step that needs them. The first kKept blocks are
+// kept; the later blocks of a longer line are worked out again on each read.
+class LineMarks {
+ public:
+  static constexpr std::size_t kKept = 8;
+
+  explicit LineMarks(std::string_view line);
+
+  std::string_view line() const { return line_; }
+
+  // Calls visit(const BlockMarks&) for each block from the one that holds
+  // from (a character start) to the end, in order, with the marks before
+  // from cleared; stops when visit returns false.
+  template <typename Visit>
+  void visit(std::size_t from, Visit&& visit) const;
+
+ private:
+  static void clearBelow(BlockMarks& block, unsigned i) {
+    const std::uint64_t keep = ~bitsBelow(i);
+    block.starts &= keep;
+    block.glyphs &= keep;
+    block.formGlyphs &= keep;
+    block.dates &= keep;
+    block.markers &= keep;
+  }
+
+  std::string_view line_;
+  std::array<BlockMarks, kKept> blocks_;
+  std::size_t kept_ = 0;
+  bool carry_ = false;  // into the first block not kept
+};
+
+template <typename Visit>
+void LineMarks::visit(std::size_t from, Visit&& visit) const {
+  const std::size_t first = from / 64;
+  const auto offset = static_cast<unsigned>(from % 64);
+  for (std::size_t b = first; b < kept_; ++b) {
+    BlockMarks block = blocks_[b];
+    if (b == first) clearBelow(block, offset);
+    if (!visit(static_cast<const BlockMarks&>(block))) return;
+  }
+  if (kept_ * 64 >= line_.size()) return;
+  MarkScanner scanner(line_, kept_ * 64, carry_);
+  for (BlockMarks block; scanner.next(block);) {
+    if (block.base + 64 <= from) continue;
+    if (block.base <= from) clearBelow(block, static_cast<unsigned>(from - block.base));
+    if (!visit(static_cast<const BlockMarks&>(block))) return;
+  }
 }
 
 // The first mark of the kind chosen by pick at a character start at or after

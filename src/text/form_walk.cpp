@@ -5,7 +5,8 @@
 
 namespace formtext {
 
-ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, double clickX) {
+ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX) {
+  const std::string_view line = marks.line();
   const TextMetrics& metrics = layout.metrics;
   const bool rising = std::isfinite(metrics.charWidth) && std::isfinite(metrics.charSpacing) &&
                       metrics.charWidth >= 0 && metrics.charSpacing >= 0;
@@ -16,8 +17,7 @@ ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, doubl
   std::int64_t cellsBefore = 0;   // characters of the blocks walked
   std::uint64_t carriedDots = 0;  // ● of a marker that began in the last block
   ClickHit hit;
-  MarkScanner scanner(line, s);
-  for (BlockMarks block; scanner.next(block);) {
+  marks.visit(s, [&](const BlockMarks& block) {
     // A marker's ● goes with it: it is no glyph of the text.
     const std::uint64_t glyphs = block.glyphs & ~((block.markers << 2) | carriedDots);
     carriedDots = block.markers >> 62;
@@ -38,7 +38,7 @@ ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, doubl
       }
       const std::size_t at = block.base + i;
       const std::int64_t cell =
-          cellsBefore + std::popcount(block.starts & bitsBelow(i)) + cellShift;
+          cellsBefore + countBits(block.starts & bitsBelow(i)) + cellShift;
       const std::int64_t offset = static_cast<std::int64_t>(at - s) + byteShift;
       const double leftX = leftXOf(offset, cell, metrics, layout.headX);
       // Strictly greater: a click on a glyph's left edge misses it, and a
@@ -46,27 +46,27 @@ ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, doubl
       if (clickX > leftX) {
         hit = {at, static_cast<std::size_t>(cell), leftX, glyphOf(line.substr(at, 2))};
       } else if (rising) {
-        return hit;
+        return false;
       }
     }
-    cellsBefore += std::popcount(block.starts);
-  }
+    cellsBefore += countBits(block.starts);
+    return true;
+  });
   return hit;
 }
 
-FirstMarks findFirstMarks(std::string_view line) {
+FirstMarks findFirstMarks(const LineMarks& marks) {
   FirstMarks first;
   constexpr std::size_t npos = std::string_view::npos;
-  auto take = [](std::size_t& at, const BlockMarks& block, std::uint64_t marks) {
-    if (at == npos && marks != 0) at = block.base + lowestBit(marks);
+  auto take = [](std::size_t& at, const BlockMarks& block, std::uint64_t found) {
+    if (at == npos && found != 0) at = block.base + lowestBit(found);
   };
-  MarkScanner scanner(line, 0);
-  for (BlockMarks block; scanner.next(block);) {
+  marks.visit(0, [&](const BlockMarks& block) {
     take(first.date, block, block.dates);
     take(first.formGlyph, block, block.formGlyphs);
     take(first.marker, block, block.markers);
-    if (first.date != npos && first.formGlyph != npos && first.marker != npos) break;
-  }
+    return first.date == npos || first.formGlyph == npos || first.marker == npos;
+  });
   return first;
 }
 

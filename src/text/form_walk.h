@@ -57,7 +57,11 @@ struct ClickHit {
 // no glyph is left of it, or clickX is not a number. Where width and
 // spacing are finite and not negative, left x never decreases along the
 // text, so the walk ends at the first glyph that the click misses.
-ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, double clickX);
+ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX);
+inline ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout,
+                                 double clickX) {
+  return findClickedGlyph(LineMarks(line), layout, clickX);
+}
 
 // Where a line's marks first stand, from one scan; npos for none.
 struct FirstMarks {
@@ -68,53 +72,47 @@ struct FirstMarks {
 
 // The first "[]", form glyph (○ ◯ □ ■) and marker of the line, each at a
 // character start; the scan ends as soon as all three are found.
-FirstMarks findFirstMarks(std::string_view line);
+FirstMarks findFirstMarks(const LineMarks& marks);
 
 // Hands the line to write(std::string_view) in spans: every "[]" with date
 // inside, and, for a form, every marker removed and the hit glyph flipped.
 // from is where the first "[]" or (for a form) marker stands, npos when
 // there is none; the scan for them starts there.
 template <typename Write>
-void writeRewritten(std::string_view line, std::string_view date, bool form, const ClickHit& hit,
+void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
                     std::size_t from, Write&& write) {
+  const std::string_view line = marks.line();
   std::size_t copied = 0;  // bytes before this are written
-  if (from == std::string_view::npos) {
-    if (hit.found()) {
-      write(line.substr(0, hit.at));
-      write(hit.glyph->flipped);
-      copied = hit.at + 2;
-    }
-    write(line.substr(copied));
-    return;
-  }
-  if (hit.found() && hit.at < from) {
+  if (hit.found() && (from == std::string_view::npos || hit.at < from)) {
     write(line.substr(0, hit.at));
     write(hit.glyph->flipped);
     copied = hit.at + 2;
   }
-  MarkScanner scanner(line, from);
-  for (BlockMarks block; scanner.next(block);) {
-    std::uint64_t events = block.dates | (form ? block.markers : 0);
-    if (hit.found() && hit.at >= from && hit.at - block.base < 64)
-      events |= std::uint64_t{1} << (hit.at - block.base);
-    while (events != 0) {
-      const unsigned i = lowestBit(events);
-      events &= events - 1;
-      const std::size_t at = block.base + i;
-      const std::uint64_t bit = std::uint64_t{1} << i;
-      if (block.dates & bit) {
-        write(line.substr(copied, at + 1 - copied));  // up to and with "["
-        write(date);
-        copied = at + 1;
-      } else if (form && (block.markers & bit)) {
-        write(line.substr(copied, at - copied));
-        copied = at + 4;
-      } else {
-        write(line.substr(copied, at - copied));
-        write(hit.glyph->flipped);
-        copied = at + 2;
+  if (from != std::string_view::npos) {
+    marks.visit(from, [&](const BlockMarks& block) {
+      std::uint64_t events = block.dates | (form ? block.markers : 0);
+      if (hit.found() && hit.at >= from && hit.at - block.base < 64)
+        events |= std::uint64_t{1} << (hit.at - block.base);
+      while (events != 0) {
+        const unsigned i = lowestBit(events);
+        events &= events - 1;
+        const std::size_t at = block.base + i;
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (block.dates & bit) {
+          write(line.substr(copied, at + 1 - copied));  // up to and with "["
+          write(date);
+          copied = at + 1;
+        } else if (form && (block.markers & bit)) {
+          write(line.substr(copied, at - copied));
+          copied = at + 4;
+        } else {
+          write(line.substr(copied, at - copied));
+          write(hit.glyph->flipped);
+          copied = at + 2;
+        }
       }
-    }
+      return true;
+    });
   }
   write(line.substr(copied));
 }
@@ -123,7 +121,8 @@ void writeRewritten(std::string_view line, std::string_view date, bool form, con
 template <typename Write>
 void writeRewritten(std::string_view line, std::string_view date, bool form, const ClickHit& hit,
                     Write&& write) {
-  writeRewritten(line, date, form, hit, line.empty() ? std::string_view::npos : 0, write);
+  writeRewritten(LineMarks(line), date, form, hit, line.empty() ? std::string_view::npos : 0,
+                 write);
 }
 
 }  // namespace formtext

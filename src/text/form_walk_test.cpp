@@ -1,5 +1,6 @@
 #include "text/form_walk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -16,11 +17,21 @@ namespace {
 #define RADIO "\x81\x9B"
 #define SELECTED "\x81\x9B^o\x81\x9C"
 
+// As the tool does it: one LineMarks for the line, the scan for the edits
+// from the first date or marker on.
 std::string rewrite(std::string_view line, std::string_view date, const FormLayout& layout,
                     double click) {
   std::string out;
-  const ClickHit hit = findClickedGlyph(line, layout, click);
-  writeRewritten(line, date, true, hit, [&out](std::string_view piece) { out.append(piece); });
+  const LineMarks marks(line);
+  const FirstMarks first = findFirstMarks(marks);
+  const ClickHit hit = findClickedGlyph(marks, layout, click);
+  writeRewritten(marks, date, true, hit, std::min(first.date, first.marker),
+                 [&out](std::string_view piece) { out.append(piece); });
+  // The plain form, scanning the whole line, agrees.
+  std::string plain;
+  writeRewritten(line, date, true, findClickedGlyph(line, layout, click),
+                 [&plain](std::string_view piece) { plain.append(piece); });
+  EXPECT_EQ(out, plain);
   return out;
 }
 

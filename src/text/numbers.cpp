@@ -63,32 +63,30 @@ bool readPlainDecimal(std::string_view text, double& value) {
     negative = *p == '-';
     ++p;
   }
-  const char* const first = p;
   std::uint64_t digits = 0;
-  int significant = 0;  // digits after the leading zeros
-  int fraction = 0;     // digits after the point
-  for (; p != end && isDigit(*p); ++p) {
-    if (significant > 0 || *p != '0') ++significant;
-    digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    if (significant > 15) return false;
-  }
-  const bool whole = p != first;
-  if (p != end && *p == '.') {
-    const char* const point = p++;
-    for (; p != end && isDigit(*p); ++p) {
-      if (significant > 0 || *p != '0') ++significant;
-      digits = digits * 10 + static_cast<unsigned>(*p - '0');
-      if (significant > 15 || ++fraction > 22) return false;
+  int count = 0;      // digits read, leading zeros included
+  int fraction = -1;  // digits after the point; -1: no point
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (d < 10) {
+      digits = digits * 10 + d;
+      ++count;
+      if (fraction >= 0) ++fraction;
+    } else if (*p == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      break;
     }
-    if (!whole && p == point + 1) return false;  // a lone point
-  } else if (!whole) {
-    return false;  // inf, nan or no number: the full reader decides
   }
+  // At most 15 digits: the value and its power of ten are exact doubles.
+  // No digit at all (inf, nan, a lone point) is the full reader's to judge.
+  if (count == 0 || count > 15) return false;
   // An exponent, or the x of 0x, makes it another kind of number.
   if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return false;
   // Both operands are exact, so one correctly rounded division gives the
   // correctly rounded value.
-  const double magnitude = static_cast<double>(digits) / kExactPowers[fraction];
+  const double magnitude =
+      static_cast<double>(digits) / kExactPowers[fraction < 0 ? 0 : fraction];
   value = negative ? -magnitude : magnitude;
   return true;
 }

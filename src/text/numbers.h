@@ -24,8 +24,8 @@ namespace formtext {
 double readReal(std::string_view text);
 
 // The fast path of readReal for what the host writes almost always: a
-// plain decimal such as -12.375 with at most 15 significant digits and no
-// exponent, read exactly. False, with value unchanged, for anything else,
+// plain decimal such as -12.375 with at most 15 digits and no exponent,
+// read exactly. False, with value unchanged, for anything else,
 // which readReal then hands to the full reader.
 bool readPlainDecimal(std::string_view text, double& value);
 
