@@ -33,31 +33,6 @@ class DiscardSink : public OutputSink {
   void emit(std::string_view) override {}
 };
 
-// The cells of an edited text one by one, as the rules lay them out.
-class CellWalk {
- public:
-  CellWalk(std::string_view text, std::size_t s, const TextMetrics& metrics, double head)
-      : text_(text), s_(s), p_(s), metrics_(metrics), head_(head) {}
-
-  bool next(CharCell& cell) {
-    if (p_ >= text_.size()) return false;
-    const std::size_t length = isLeadByte(text_[p_]) && p_ + 1 < text_.size() ? 2 : 1;
-    cell = {text_.substr(p_, length),
-            leftXOf(static_cast<std::int64_t>(p_ - s_), m_, metrics_, head_)};
-    p_ += length;
-    ++m_;
-    return true;
-  }
-  std::size_t index() const { return static_cast<std::size_t>(m_); }  // of the next cell
-
- private:
-  std::string_view text_;
-  std::size_t s_, p_;
-  std::int64_t m_ = 0;
-  TextMetrics metrics_;
-  double head_;
-};
-
 // A line as the explanation quotes it: whole, or for a long one its first
 // and last characters around a note of how many were left out.
 std::string quoted(std::string_view line, bool whole, const Messages& words) {

@@ -4,16 +4,21 @@
 
 namespace formtext {
 
+bool CellWalk::next(CharCell& cell) {
+  if (p_ >= text_.size()) return false;
+  const std::size_t length = isLeadByte(text_[p_]) && p_ + 1 < text_.size() ? 2 : 1;
+  cell = {text_.substr(p_, length),
+          leftXOf(static_cast<std::int64_t>(p_ - s_), m_, metrics_, head_)};
+  p_ += length;
+  ++m_;
+  return true;
+}
+
 std::vector<CharCell> layoutCells(std::string_view text, std::size_t s, const TextMetrics& metrics,
                                   double head) {
   std::vector<CharCell> cells;
-  std::int64_t m = 0;
-  for (std::size_t p = s; p < text.size(); ++m) {
-    const std::size_t length = isLeadByte(text[p]) && p + 1 < text.size() ? 2 : 1;
-    cells.push_back(
-        {text.substr(p, length), leftXOf(static_cast<std::int64_t>(p - s), m, metrics, head)});
-    p += length;
-  }
+  CellWalk walk(text, s, metrics, head);
+  for (CharCell cell; walk.next(cell);) cells.push_back(cell);
   return cells;
 }
 

@@ -9,6 +9,7 @@
 #include "text/room.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,27 @@ struct CharCell {
   double leftX;
 };
 
-// The cells of text from byte position s (a character start) to its end; a
-// lead byte as the last byte is a cell of its own.
+// The cells of text from byte position s (a character start) to its end,
+// one at a time; a lead byte as the last byte is a cell of its own.
+class CellWalk {
+ public:
+  CellWalk(std::string_view text, std::size_t s, const TextMetrics& metrics, double head)
+      : text_(text), s_(s), p_(s), metrics_(metrics), head_(head) {}
+
+  // The next cell; false after the last.
+  bool next(CharCell& cell);
+  // The index of the cell that next gives.
+  std::size_t index() const { return static_cast<std::size_t>(m_); }
+
+ private:
+  std::string_view text_;
+  std::size_t s_, p_;
+  std::int64_t m_ = 0;
+  TextMetrics metrics_;
+  double head_;
+};
+
+// All the cells of CellWalk at once.
 std::vector<CharCell> layoutCells(std::string_view text, std::size_t s, const TextMetrics& metrics,
                                   double head);
 

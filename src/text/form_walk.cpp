@@ -37,8 +37,7 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
         continue;
       }
       const std::size_t at = block.base + i;
-      const std::int64_t cell =
-          cellsBefore + countBits(block.starts & bitsBelow(i)) + cellShift;
+      const std::int64_t cell = cellsBefore + countBits(block.starts & bitsBelow(i)) + cellShift;
       const std::int64_t offset = static_cast<std::int64_t>(at - s) + byteShift;
       const double leftX = leftXOf(offset, cell, metrics, layout.headX);
       // Strictly greater: a click on a glyph's left edge misses it, and a

@@ -58,8 +58,7 @@ struct ClickHit {
 // spacing are finite and not negative, left x never decreases along the
 // text, so the walk ends at the first glyph that the click misses.
 ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX);
-inline ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout,
-                                 double clickX) {
+inline ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, double clickX) {
   return findClickedGlyph(LineMarks(line), layout, clickX);
 }
 

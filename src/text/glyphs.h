@@ -21,17 +21,16 @@ struct Glyph {
   std::string_view bytes;    // two bytes, led by 0x81
   std::string_view flipped;  // what a click on it writes
   bool makesForm;            // an item holding it is laid out
-  std::string_view name;     // UTF-8, for people
 };
 
 // ● alone is a radio glyph the click can hit, but it does not make an item
 // a form: only ○, ◯, □ and ■ do.
 inline constexpr std::array<Glyph, 5> kGlyphs = {{
-    {"\x81\x9B", kRadioSelected, true, "\xE2\x97\x8B"},   // ○
-    {"\x81\xFC", kRadioSelected, true, "\xE2\x97\xAF"},   // ◯
-    {"\x81\x9C", kRadioSelected, false, "\xE2\x97\x8F"},  // ●
-    {"\x81\xA0", "\x81\xA1", true, "\xE2\x96\xA1"},       // □ → ■
-    {"\x81\xA1", "\x81\xA0", true, "\xE2\x96\xA0"},       // ■ → □
+    {"\x81\x9B", kRadioSelected, true},   // ○
+    {"\x81\xFC", kRadioSelected, true},   // ◯
+    {"\x81\x9C", kRadioSelected, false},  // ●
+    {"\x81\xA0", "\x81\xA1", true},       // □ → ■
+    {"\x81\xA1", "\x81\xA0", true},       // ■ → □
 }};
 
 // Every glyph is led by this byte; the block scanner relies on it.

@@ -27,6 +27,12 @@ bool startsHexNumber(const char* p, const char* end) {
   return p[2] == '.' && end - p >= 4 && isHexDigit(p[3]);
 }
 
+// Past an optional sign; negative tells which.
+const char* skipSign(const char* p, const char* end, bool& negative) {
+  negative = p != end && *p == '-';
+  return p != end && (*p == '+' || *p == '-') ? p + 1 : p;
+}
+
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -34,12 +40,8 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 
 double readFull(std::string_view text) {
   const char* end = text.data() + text.size();
-  const char* p = skipWhiteSpace(text.data(), end);
   bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
+  const char* p = skipSign(skipWhiteSpace(text.data(), end), end, negative);
   // from_chars takes a sign of its own; a second one is no number.
   if (p == end || *p == '+' || *p == '-') throw StepFailure(StepFailure::Kind::kInvalid);
   double value = 0;
@@ -57,12 +59,8 @@ double readFull(std::string_view text) {
 
 bool readPlainDecimal(std::string_view text, double& value) {
   const char* end = text.data() + text.size();
-  const char* p = skipWhiteSpace(text.data(), end);
   bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
+  const char* p = skipSign(skipWhiteSpace(text.data(), end), end, negative);
   std::uint64_t digits = 0;
   int count = 0;      // digits read, leading zeros included
   int fraction = -1;  // digits after the point; -1: no point
@@ -85,8 +83,7 @@ bool readPlainDecimal(std::string_view text, double& value) {
   if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return false;
   // Both operands are exact, so one correctly rounded division gives the
   // correctly rounded value.
-  const double magnitude =
-      static_cast<double>(digits) / kExactPowers[fraction < 0 ? 0 : fraction];
+  const double magnitude = static_cast<double>(digits) / kExactPowers[fraction < 0 ? 0 : fraction];
   value = negative ? -magnitude : magnitude;
   return true;
 }
