@@ -144,8 +144,10 @@ int runExchange() {
     // No half answer from an input that could not be read to the end.
     answer.discard();
   } catch (...) {
-    // Memory ran out before the run began, or a fault: the host still gets
-    // status 0.
+    // Memory ran out before the run began, or a fault of the tool: lines
+    // without their label would pass for a whole answer, so the host gets
+    // an empty one, and status 0.
+    answer.discard();
   }
   answer.commit();
   return 0;
