@@ -2,6 +2,8 @@
 // FORMTEXT_TOOL, in a fresh directory on real files, and compares the bytes
 // of r_temp.txt. Cases are written in UTF-8 for reading and converted to
 // code page 932 before the tool sees them.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -174,7 +176,14 @@ TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
 
 TEST_F(BlackBoxTest, AReadOnlyOldAnswerIsReplaced) {
   // The host must never read an earlier run's answer: a read-only mark does
-  // not keep the tool's own exchange file.
+  // not keep the tool's own exchange file. Root may write any file, so where
+  // the test runs as root the tool runs as nobody, for whom the mark holds
+  // (under Wine, whose prefix is root's, it cannot).
+  if (geteuid() == 0 && std::getenv("FORMTEXT_UNDER_WINE") == nullptr) {
+    tool_ = "setpriv --reuid=65534 --regid=65534 --clear-groups " + tool_;
+    fs::permissions(root_, fs::perms::all);
+    fs::permissions(dir_, fs::perms::all);
+  }
   writeFile(dir_ / "r_temp.txt", "old old old old\r\n");
   fs::permissions(dir_ / "r_temp.txt",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
