@@ -85,6 +85,23 @@ def main():
         print(f"| {name} | {size / 2**20:.2f} MiB | {t * 1000:.1f} ms | {c * 1000:.1f} ms "
               f"| {t / c:.2f} | {t * 1000 / (size / 2**20):.2f} | {peak / 2**20:.1f} MiB |",
               flush=True)
+    explain = os.path.join(os.path.dirname(tool), "formtext-explain")
+    if os.path.exists(explain):
+        # The explain tool on a 50 MB mixed file and the 16 MB item: time
+        # and peak memory of one run, its text thrown away.
+        half = os.path.join(data, "mixed-50.txt")
+        with open(os.path.join(data, "mixed.txt"), "rb") as src, open(half, "wb") as out:
+            block = src.read(50 << 20)
+            out.write(block[: block.rfind(b"\n") + 1])
+        print()
+        print("| formtext-explain on | size | time | peak memory |")
+        print("|---|---:|---:|---:|")
+        for name, path in [("mixed", half), ("one long item 16 MB", os.path.join(data, "long-16.txt"))]:
+            start = time.perf_counter()
+            peak = peak_memory([explain, path], data)
+            elapsed = time.perf_counter() - start
+            print(f"| {name} | {os.path.getsize(path) / 2**20:.2f} MiB | {elapsed:.2f} s "
+                  f"| {peak / 2**20:.1f} MiB |", flush=True)
     if not args.keep:
         shutil.rmtree(data)
 
