@@ -237,7 +237,10 @@ TEST_F(ExplainTest, HostileFilesEnd) {
   // One 64 MB item: a screenful of it, the hit at its end.
   body.clear();
   body.reserve(64 << 20);
-  for (int i = 0; i < 6'710'886; ++i) body += "\x81\xA0\x88\x9F" "a^o\x81\x9C\x81\x9B";
+  for (int i = 0; i < 6'710'886; ++i)
+    body +=
+        "\x81\xA0\x88\x9F"
+        "a^o\x81\x9C\x81\x9B";
   text = explain("hp1ch 1e18\nhcw 2\nhcd 0.5\nch 0 0 0 0 \"" + body + "\n");
   EXPECT_NE(text.find(" <- hit"), std::string::npos);
   EXPECT_LT(text.size(), 10'000u);
