@@ -12,8 +12,6 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 #else
 #include <fcntl.h>
 #include <iconv.h>
@@ -122,29 +120,7 @@ std::wstring wide(std::string_view utf8) {
   return out;
 }
 
-std::string narrow(const wchar_t* text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-  out.pop_back();  // the terminating null
-  return out;
-}
-
 }  // namespace
-
-std::vector<std::string> utf8Arguments(int argc, char** argv) {
-  std::vector<std::string> out;
-  int count = 0;
-  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (args == nullptr) {
-    for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
-    return out;
-  }
-  for (int i = 1; i < count; ++i) out.push_back(narrow(args[i]));
-  LocalFree(args);
-  return out;
-}
 
 std::FILE* openUtf8(const std::string& path, const char* mode) {
   return _wfsopen(wide(path).c_str(), wide(mode).c_str(), _SH_DENYNO);
@@ -205,12 +181,6 @@ void pauseFor(int ms) {
   timespec wait{ms / 1000, (ms % 1000) * 1000000L};
   while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
   }
-}
-
-std::vector<std::string> utf8Arguments(int argc, char** argv) {
-  std::vector<std::string> out;
-  for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
-  return out;
 }
 
 std::FILE* openUtf8(const std::string& path, const char* mode) {

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace formtext {
@@ -31,9 +32,14 @@ struct ByteMasks {
 };
 
 ByteMasks byteMasksScalar(const unsigned char* p);
-// The vector form of byteMasksScalar where the processor has one (SSE2 on
-// every x86-64); elsewhere the scalar form itself.
+// The fastest form of byteMasksScalar this processor has: AVX2 where it is
+// there, else SSE2 (on every x86-64), else the scalar form itself.
 ByteMasks byteMasks(const unsigned char* p);
+
+// Every form of byteMasks this build can run here, the scalar one first,
+// so that the tests hold each against it.
+using ByteMasksForm = ByteMasks (*)(const unsigned char* p);
+std::span<const ByteMasksForm> byteMasksForms();
 
 // Bit i set where p[i] is a line feed, for the 64 bytes at p.
 std::uint64_t lineFeedMask(const unsigned char* p);

@@ -33,17 +33,22 @@ std::string randomText(std::mt19937& rng, std::size_t size) {
   return text;
 }
 
-TEST(ByteMasksTest, VectorFormEqualsScalarForm) {
+TEST(ByteMasksTest, EveryVectorFormEqualsTheScalarForm) {
+  // This machine runs at least the scalar form and, on x86-64, SSE2.
+  EXPECT_GE(byteMasksForms().size(), 1u);
   std::mt19937 rng(7);
   for (int round = 0; round < 20000; ++round) {
     const std::string block = randomText(rng, 64 + 3);
     const auto* p = reinterpret_cast<const unsigned char*>(block.data());
-    const ByteMasks a = byteMasks(p), b = byteMasksScalar(p);
-    ASSERT_EQ(a.lead, b.lead);
-    ASSERT_EQ(a.glyph, b.glyph);
-    ASSERT_EQ(a.formGlyph, b.formGlyph);
-    ASSERT_EQ(a.date, b.date);
-    ASSERT_EQ(a.marker, b.marker);
+    const ByteMasks b = byteMasksScalar(p);
+    for (ByteMasksForm form : byteMasksForms()) {
+      const ByteMasks a = form(p);
+      ASSERT_EQ(a.lead, b.lead);
+      ASSERT_EQ(a.glyph, b.glyph);
+      ASSERT_EQ(a.formGlyph, b.formGlyph);
+      ASSERT_EQ(a.date, b.date);
+      ASSERT_EQ(a.marker, b.marker);
+    }
   }
 }
 

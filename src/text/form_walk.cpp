@@ -43,7 +43,8 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
       // Strictly greater: a click on a glyph's left edge misses it, and a
       // not-a-number compares false everywhere.
       if (clickX > leftX) {
-        hit = {at, static_cast<std::size_t>(cell), leftX, glyphOf(line.substr(at, 2))};
+        // Which glyph it is only matters for the last one hit.
+        hit = {at, static_cast<std::size_t>(cell), leftX, nullptr};
       } else if (rising) {
         return false;
       }
@@ -51,6 +52,7 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
     cellsBefore += countBits(block.starts);
     return true;
   });
+  if (hit.at != std::string_view::npos) hit.glyph = glyphOf(line.substr(hit.at, 2));
   return hit;
 }
 
