@@ -9,12 +9,6 @@
 #define FORMTEXT_SSE2 1
 #include <emmintrin.h>
 #endif
-// AVX2 is chosen at run time where the processor has it; GCC and Clang
-// (MinGW-w64 included) build that form beside the SSE2 one.
-#if defined(FORMTEXT_SSE2) && (defined(__GNUC__) || defined(__clang__))
-#define FORMTEXT_AVX2 1
-#include <immintrin.h>
-#endif
 
 namespace formtext {
 
@@ -109,80 +103,14 @@ std::uint64_t lineFeedMask(const unsigned char* p) {
   return mask;
 }
 
-#ifdef FORMTEXT_AVX2
-
-namespace {
-
-__attribute__((target("avx2"))) inline __m256i load32(const unsigned char* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-__attribute__((target("avx2"))) inline __m256i eq32(__m256i x, unsigned char c) {
-  return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(c)));
-}
-
-__attribute__((target("avx2"))) inline __m256i inRange32(__m256i x, unsigned char lo,
-                                                         unsigned char hi) {
-  const __m256i width = _mm256_set1_epi8(static_cast<char>(hi - lo));
-  const __m256i t = _mm256_sub_epi8(x, _mm256_set1_epi8(static_cast<char>(lo)));
-  return _mm256_cmpeq_epi8(_mm256_max_epu8(t, width), width);
-}
-
-__attribute__((target("avx2"))) inline std::uint64_t bits32(__m256i m, std::size_t half) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(m)))
-         << (32 * half);
-}
-
-}  // namespace
-
-__attribute__((target("avx2"))) ByteMasks byteMasksAvx2(const unsigned char* p) {
-  ByteMasks m;
-  for (std::size_t half = 0; half < 2; ++half) {
-    const unsigned char* q = p + 32 * half;
-    const __m256i x0 = load32(q), x1 = load32(q + 1), x2 = load32(q + 2), x3 = load32(q + 3);
-    const __m256i lead = _mm256_or_si256(inRange32(x0, 0x81, 0x9F), inRange32(x0, 0xE0, 0xFC));
-    const __m256i form =
-        _mm256_or_si256(_mm256_or_si256(eq32(x1, kFormTrail0), eq32(x1, kFormTrail1)),
-                        _mm256_or_si256(eq32(x1, kFormTrail3), eq32(x1, kFormTrail4)));
-    const __m256i lead81 = eq32(x0, kLead);
-    const __m256i formGlyph = _mm256_and_si256(lead81, form);
-    m.lead |= bits32(lead, half);
-    m.formGlyph |= bits32(formGlyph, half);
-    m.glyph |=
-        bits32(_mm256_or_si256(formGlyph, _mm256_and_si256(lead81, eq32(x1, kDotTrail))), half);
-    m.date |= bits32(_mm256_and_si256(eq32(x0, '['), eq32(x1, ']')), half);
-    m.marker |= bits32(_mm256_and_si256(_mm256_and_si256(eq32(x0, '^'), eq32(x1, 'o')),
-                                        _mm256_and_si256(eq32(x2, kMarker2), eq32(x3, kMarker3))),
-                       half);
-  }
-  return m;
-}
-
-namespace {
-
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-
-}  // namespace
-
-ByteMasks byteMasks(const unsigned char* p) {
-  return kHasAvx2 ? byteMasksAvx2(p) : byteMasksSse2(p);
-}
-
-std::span<const ByteMasksForm> byteMasksForms() {
-  static const ByteMasksForm all[] = {byteMasksScalar, byteMasksSse2, byteMasksAvx2};
-  return {all, kHasAvx2 ? 3u : 2u};
-}
-
-#else
-
+// AVX2 was measured here too: no gain, as the masks are no longer what a
+// run waits for, so SSE2 serves every x86-64.
 ByteMasks byteMasks(const unsigned char* p) { return byteMasksSse2(p); }
 
 std::span<const ByteMasksForm> byteMasksForms() {
   static const ByteMasksForm all[] = {byteMasksScalar, byteMasksSse2};
   return all;
 }
-
-#endif
 
 #else
 

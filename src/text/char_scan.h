@@ -32,8 +32,8 @@ struct ByteMasks {
 };
 
 ByteMasks byteMasksScalar(const unsigned char* p);
-// The fastest form of byteMasksScalar this processor has: AVX2 where it is
-// there, else SSE2 (on every x86-64), else the scalar form itself.
+// The vector form of byteMasksScalar where the processor has one (SSE2 on
+// every x86-64); elsewhere the scalar form itself.
 ByteMasks byteMasks(const unsigned char* p);
 
 // Every form of byteMasks this build can run here, the scalar one first,
