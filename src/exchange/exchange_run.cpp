@@ -52,6 +52,7 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
   LineReader lines(source, limit, longest + windowFor(limit));
   TextState state;
   ItemContext context(today);
+  ItemResult result;
   auto keepAll = [](std::string_view) { return true; };
   lines.forEach(keepAll, [&](std::string_view line) {
     ++at.line;
@@ -61,7 +62,7 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
       return;
     }
     applyStateRecord(line, state, label);
-    const ItemResult result = rewriteTextItem(line, header, state, label, context, out);
+    rewriteTextItem(line, header, state, label, context, out, result);
     if (result.textItem) {
       out.write("\r\n");
     } else {

@@ -115,13 +115,13 @@ const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHe
 
 // ch, cv -------------------------------------------------------------------
 
-ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
-                           const TextState& state, StepLabel& label, ItemContext& context,
-                           OutputSink& out) {
-  ItemResult result;
+void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const TextState& state,
+                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result) {
   label.set(Step::kTextItemSearch);
-  if (!isTextItem(line)) return result;
-  result.textItem = true;
+  result.textItem = isTextItem(line);
+  result.form = false;
+  result.date = {};
+  if (!result.textItem) return;
 
   // One scan finds what the next three steps ask.
   const LineMarks marks(line);
@@ -135,7 +135,7 @@ ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
   auto write = [&out](std::string_view piece) { out.write(piece); };
   if (!result.form) {
     writeRewritten(marks, result.date, false, ClickHit{}, first.date, write);
-    return result;
+    return;
   }
 
   label.set(Step::kMetrics);
@@ -158,7 +158,7 @@ ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
   result.hit = findClickedGlyph(marks, layout, header.clickX);
   writeRewritten(marks, result.date, true, result.hit, std::min(first.date, first.marker), write);
   label.set(Step::kJoinCells);
-  return result;
+  return;
 }
 
 // hq -----------------------------------------------------------------------

@@ -84,7 +84,8 @@ void applyStateRecord(std::string_view line, TextState& state, StepLabel& label)
 // the class has no entry in a table.
 TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& header);
 
-// What the rewrite of one line found, for a tool that explains a run.
+// What the rewrite of one line found, for a tool that explains a run;
+// layout and hit hold only for a form.
 struct ItemResult {
   bool textItem = false;  // the line began "ch " or "cv "
   bool form = false;      // it held ○, ◯, □ or ■, so it was laid out
@@ -113,10 +114,10 @@ class ItemContext {
 // and a form (one holding ○, ◯, □ or ■) loses its selection markers and has
 // the glyph under the click flipped. Writes nothing for other lines. All
 // that can fail (the date, the metrics, the head x) comes before the first
-// byte is written.
-ItemResult rewriteTextItem(std::string_view line, const ExchangeHeader& header,
-                           const TextState& state, StepLabel& label, ItemContext& context,
-                           OutputSink& out);
+// byte is written. result tells what it found; the caller keeps one for
+// the whole pass, so that no line pays for clearing it.
+void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const TextState& state,
+                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result);
 
 // The line as pass two writes it when it is no text item: "hq" answered
 // with "hd", every other line as it is.

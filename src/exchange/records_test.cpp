@@ -126,7 +126,7 @@ class TextItemTest : public ::testing::Test {
     std::string out;
     {
       StringSink sink(out);
-      result = rewriteTextItem(line, header, state, label, context, sink);
+      rewriteTextItem(line, header, state, label, context, sink, result);
     }
     return result.textItem ? out : std::string(line);
   }
@@ -177,7 +177,8 @@ TEST_F(TextItemTest, AClockThatCannotBeReadFailsTheItem) {
   ItemContext broken([](CivilDate&) { return false; });
   std::string out;
   StringSink sink(out);
-  EXPECT_THROW(rewriteTextItem("ch 0 0 0 0 \"[]", header, state, label, broken, sink), StepFailure);
+  EXPECT_THROW(rewriteTextItem("ch 0 0 0 0 \"[]", header, state, label, broken, sink, result),
+               StepFailure);
   EXPECT_EQ(label.step(), Step::kGetDate);
 }
 

@@ -63,13 +63,15 @@ constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {
 }
 
 // The marks of one block, at character starts only.
+// Left unset until MarkScanner::next fills it: a line keeps several on the
+// stack, and clearing them would cost more than reading them.
 struct BlockMarks {
-  std::size_t base = 0;          // text position of bit 0
-  std::uint64_t starts = 0;      // a character starts here
-  std::uint64_t glyphs = 0;      // a glyph of the table (○ ◯ ● □ ■)
-  std::uint64_t formGlyphs = 0;  // ○ ◯ □ ■
-  std::uint64_t dates = 0;       // an empty bracket pair
-  std::uint64_t markers = 0;     // a selection marker
+  std::size_t base;          // text position of bit 0
+  std::uint64_t starts;      // a character starts here
+  std::uint64_t glyphs;      // a glyph of the table (○ ◯ ● □ ■)
+  std::uint64_t formGlyphs;  // ○ ◯ □ ■
+  std::uint64_t dates;       // an empty bracket pair
+  std::uint64_t markers;     // a selection marker
 };
 
 // Walks a text block by block from a character start. The text's own end
