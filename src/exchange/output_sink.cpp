@@ -8,13 +8,11 @@ OutputSink::OutputSink(std::size_t capacity) : buffer_(new char[capacity]), capa
 
 OutputSink::~OutputSink() = default;
 
-void OutputSink::write(std::string_view bytes) {
-  if (bytes.size() > capacity_ - used_) {
-    flush();
-    if (bytes.size() >= capacity_) {  // too big to be worth a copy
-      emit(bytes);
-      return;
-    }
+void OutputSink::writeLong(std::string_view bytes) {
+  flush();
+  if (bytes.size() >= capacity_) {  // too big to be worth a copy
+    emit(bytes);
+    return;
   }
   std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
   used_ += bytes.size();

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,16 @@ class OutputSink {
   OutputSink& operator=(const OutputSink&) = delete;
   virtual ~OutputSink();
 
-  void write(std::string_view bytes);
+  // Inline for the common case, a short span that fits: a form item is
+  // written as many of them.
+  void write(std::string_view bytes) {
+    if (bytes.size() <= capacity_ - used_) {
+      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    writeLong(bytes);
+  }
   // bytes followed by CR LF, the line end of every output line.
   void writeLine(std::string_view bytes);
   // Hands everything buffered to the destination.
@@ -32,6 +42,8 @@ class OutputSink {
   virtual void emit(std::string_view bytes) = 0;
 
  private:
+  void writeLong(std::string_view bytes);
+
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;
