@@ -246,4 +246,37 @@ TEST_F(ExplainTest, HostileFilesEnd) {
   EXPECT_LT(text.size(), 10'000u);
 }
 
+TEST_F(ExplainTest, TheBundledExample) {
+  const char* source = std::getenv("FORMTEXT_EXAMPLE");
+  ASSERT_NE(source, nullptr);
+  std::string svg;
+  std::string text = explain(readFile(source), &svg);
+  EXPECT_NE(text.find("hit: ○ at x = 16.5, eighth character, written ○^o●"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("hit: □ at x = 16.5, eighth character, written ■"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("no hit: the click at x = 17.5 lies left of every glyph"), std::string::npos)
+      << text;
+  // Three forms drawn: their cells, two hits and the click line at 17.5.
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  std::size_t cells = 0, hits = 0;
+  for (std::size_t at = svg.find("<rect class=\"cell"); at != std::string::npos;
+       at = svg.find("<rect class=\"cell", at + 1)) {
+    ++cells;
+    if (svg.compare(at, 25, "<rect class=\"cell hit\" x=") == 0) ++hits;
+  }
+  EXPECT_EQ(cells, 12u + 14u + 18u);
+  EXPECT_EQ(hits, 2u);
+  EXPECT_NE(svg.find("<line class=\"click\""), std::string::npos);
+  EXPECT_NE(svg.find("data-x=\"17.5\""), std::string::npos);
+  EXPECT_NE(svg.find(">中</text>"), std::string::npos);
+  // The click zones: one band per glyph, the hit ones marked.
+  std::size_t zones = 0;
+  for (std::size_t at = svg.find("<rect class=\"zone"); at != std::string::npos;
+       at = svg.find("<rect class=\"zone", at + 1))
+    ++zones;
+  EXPECT_EQ(zones, 3u + 3u + 1u);
+  EXPECT_NE(svg.find("<rect class=\"zone hit\""), std::string::npos);
+}
+
 }  // namespace

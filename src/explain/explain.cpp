@@ -132,7 +132,11 @@ void Explainer::lineDone(std::size_t number, std::string_view line, const TextSt
   say(fill(words_.click, {formatNumber(picture_.clickX.value_or(kDefaultClickX))}));
   // The text as it is laid out: dates in, markers out, before the flip; it
   // becomes the line as written once the hit glyph is flipped in it.
+  std::size_t size = 0;  // first its size, so that it is held once
+  writeRewritten(line, result.date, true, ClickHit{},
+                 [&size](std::string_view piece) { size += piece.size(); });
   std::string edited;
+  edited.reserve(size + 4);  // and room for the flip
   writeRewritten(line, result.date, true, ClickHit{},
                  [&edited](std::string_view piece) { edited.append(piece); });
   const std::size_t hitAt = explainForm(number, edited, result);
