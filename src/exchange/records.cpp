@@ -26,12 +26,13 @@ bool isTextItem(std::string_view line) {
   return line.starts_with("ch ") || line.starts_with("cv ");
 }
 
-// Words 1 and 3 of a line, found as splitWords would find them, in one
-// pass and without filling slots for the others.
-void wordsOneAndThree(std::string_view line, std::string_view& one, std::string_view& three) {
+// Words 1 and 3 of a line, found as splitWords would find them: by a mask
+// where they lie in the first 64 bytes, else in one pass over the bytes.
+void headWords(std::string_view line, std::string_view& one, std::string_view& three) {
+  one = three = {};
+  if (wordsOneAndThree(line, one, three)) return;  // the usual short words
   const char* p = line.data();
   const char* const end = p + line.size();
-  one = three = {};
   for (int word = 0; word <= 3; ++word) {
     while (p != end && isWhiteSpace(*p)) ++p;
     if (p == end) return;
@@ -146,7 +147,7 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   // Only words 1 and 3 are read. The date stamp never changes what they read
   // as (a number ends before "["), so the line as read serves.
   std::string_view one, three;
-  wordsOneAndThree(line, one, three);
+  headWords(line, one, three);
   const double x0 = readReal(one);
   const double extent = readReal(three);
   layout.headX = x0 - (extent * state.alignment) / 2;

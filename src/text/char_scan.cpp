@@ -103,6 +103,15 @@ std::uint64_t lineFeedMask(const unsigned char* p) {
   return mask;
 }
 
+std::uint64_t whiteSpaceMask(const unsigned char* p) {
+  std::uint64_t mask = 0;
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    const __m128i x = load(p + 16 * lane);
+    mask |= bits(_mm_or_si128(eq(x, ' '), inRange(x, '\t', '\r')), lane);
+  }
+  return mask;
+}
+
 // AVX2 was measured here too: no gain, as the masks are no longer what a
 // run waits for, so SSE2 serves every x86-64.
 ByteMasks byteMasks(const unsigned char* p) { return byteMasksSse2(p); }
@@ -127,7 +136,46 @@ std::uint64_t lineFeedMask(const unsigned char* p) {
   return mask;
 }
 
+std::uint64_t whiteSpaceMask(const unsigned char* p) {
+  std::uint64_t mask = 0;
+  for (unsigned i = 0; i < 64; ++i)
+    mask |= std::uint64_t{isWhiteSpace(static_cast<char>(p[i]))} << i;
+  return mask;
+}
+
 #endif
+
+bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_view& three) {
+  const std::size_t n = text.size();
+  unsigned char padded[64];
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (n < 64) {
+    // Blanks after the text end its last word and start no other.
+    std::memset(padded, ' ', sizeof padded);
+    if (n > 0) std::memcpy(padded, p, n);
+    p = padded;
+  }
+  const std::uint64_t word = ~whiteSpaceMask(p);
+  const std::uint64_t starts = word & ~(word << 1);
+  const std::uint64_t lasts = word & ~(word >> 1);  // the last byte of each word
+  // Word k, or empty where the text has fewer words; false where it may go
+  // on past the mask.
+  auto take = [&](int k, std::string_view& out) {
+    std::uint64_t s = starts;
+    for (int i = 0; i < k && s != 0; ++i) s &= s - 1;
+    if (s == 0) return n <= 64;
+    const unsigned first = lowestBit(s);
+    const unsigned last = lowestBit(lasts & ~bitsBelow(first));
+    if (last == 63 && n > 64) return false;
+    out = text.substr(first, last - first + 1);
+    return true;
+  };
+  std::string_view a, b;
+  if (!take(1, a) || !take(3, b)) return false;
+  one = a;
+  three = b;
+  return true;
+}
 
 bool MarkScanner::next(BlockMarks& block) {
   const std::size_t size = text_.size();

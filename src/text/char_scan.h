@@ -44,6 +44,14 @@ std::span<const ByteMasksForm> byteMasksForms();
 // Bit i set where p[i] is a line feed, for the 64 bytes at p.
 std::uint64_t lineFeedMask(const unsigned char* p);
 
+// Bit i set where p[i] is white space, for the 64 bytes at p.
+std::uint64_t whiteSpaceMask(const unsigned char* p);
+
+// Words 1 and 3 of text as splitWords finds them (the first word is word
+// 0), from one white-space mask, for a text whose first four words end
+// within its first 64 bytes; false, with nothing set, for any other text.
+bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_view& three);
+
 // The trail bytes of a block from its lead mask, given whether its first
 // byte is a trail (the carry); sets carry for the next block.
 constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {

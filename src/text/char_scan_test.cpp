@@ -8,6 +8,7 @@
 
 #include "text/byte_classes.h"
 #include "text/glyphs.h"
+#include "text/text_bytes.h"
 
 namespace formtext {
 namespace {
@@ -105,6 +106,28 @@ TEST(MarkScannerTest, ReadsNothingPastTheTextsEnd) {
   EXPECT_EQ(findMark(std::string_view(bytes.data(), 73), 0, dates), 70u);
   EXPECT_EQ(findMark(std::string_view(bytes.data(), 73), 0, glyphs), std::string_view::npos);
   EXPECT_EQ(findMark(bytes, 0, [](const BlockMarks& b) { return b.glyphs; }), 72u);
+}
+
+TEST(WordsOneAndThreeTest, AgreesWithSplitWordsOrDeclines) {
+  std::mt19937 rng(5);
+  static const char kBytes[] = {' ', ' ', '\t', '\r', '\v', 'a', '1', '.', '"', '\x81'};
+  for (int round = 0; round < 50000; ++round) {
+    std::string text(rng() % 90, 'x');
+    for (char& c : text) c = kBytes[rng() % sizeof kBytes];
+    std::string_view one = "unset", three = "unset";
+    const WordSlots words = splitWords(text, 4);
+    if (wordsOneAndThree(text, one, three)) {
+      ASSERT_EQ(one, words[1]) << round;
+      ASSERT_EQ(three, words[3]) << round;
+    } else {
+      ASSERT_GT(text.size(), 64u) << round;
+      ASSERT_EQ(one, "unset");
+    }
+  }
+  std::string_view one, three;
+  EXPECT_TRUE(wordsOneAndThree("ch 12.5 40 30 0 \"abc", one, three));
+  EXPECT_EQ(one, "12.5");
+  EXPECT_EQ(three, "30");
 }
 
 }  // namespace
