@@ -61,20 +61,21 @@ bool readPlainDecimal(std::string_view text, double& value) {
   const char* end = text.data() + text.size();
   bool negative = false;
   const char* p = skipSign(skipWhiteSpace(text.data(), end), end, negative);
+  // The whole part, then the fraction, each in a loop of its own.
   std::uint64_t digits = 0;
-  int count = 0;      // digits read, leading zeros included
-  int fraction = -1;  // digits after the point; -1: no point
-  for (; p != end; ++p) {
-    const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-    if (d < 10) {
+  const char* const whole = p;
+  for (unsigned d;
+       p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p)
+    digits = digits * 10 + d;
+  int count = static_cast<int>(p - whole);  // digits read, leading zeros included
+  int fraction = 0;
+  if (p != end && *p == '.') {
+    const char* const first = ++p;
+    for (unsigned d;
+         p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p)
       digits = digits * 10 + d;
-      ++count;
-      if (fraction >= 0) ++fraction;
-    } else if (*p == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      break;
-    }
+    fraction = static_cast<int>(p - first);
+    count += fraction;
   }
   // At most 15 digits: the value and its power of ten are exact doubles.
   // No digit at all (inf, nan, a lone point) is the full reader's to judge.
@@ -83,7 +84,7 @@ bool readPlainDecimal(std::string_view text, double& value) {
   if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return false;
   // Both operands are exact, so one correctly rounded division gives the
   // correctly rounded value.
-  const double magnitude = static_cast<double>(digits) / kExactPowers[fraction < 0 ? 0 : fraction];
+  const double magnitude = static_cast<double>(digits) / kExactPowers[fraction];
   value = negative ? -magnitude : magnitude;
   return true;
 }
