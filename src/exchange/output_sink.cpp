@@ -18,19 +18,6 @@ void OutputSink::writeLong(std::string_view bytes) {
   used_ += bytes.size();
 }
 
-void OutputSink::writeLine(std::string_view bytes) {
-  if (bytes.size() + 2 <= capacity_ - used_) {  // the common case: one copy
-    char* at = buffer_.get() + used_;
-    std::memcpy(at, bytes.data(), bytes.size());
-    at[bytes.size()] = '\r';
-    at[bytes.size() + 1] = '\n';
-    used_ += bytes.size() + 2;
-    return;
-  }
-  write(bytes);
-  write("\r\n");
-}
-
 void OutputSink::flush() {
   if (used_ == 0) return;
   std::size_t n = used_;

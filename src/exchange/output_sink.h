@@ -33,8 +33,20 @@ class OutputSink {
     }
     writeLong(bytes);
   }
-  // bytes followed by CR LF, the line end of every output line.
-  void writeLine(std::string_view bytes);
+  // bytes followed by CR LF, the line end of every output line; inline,
+  // as it runs for most lines.
+  void writeLine(std::string_view bytes) {
+    if (bytes.size() + 2 <= capacity_ - used_) {  // the common case: one copy
+      char* at = buffer_.get() + used_;
+      if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());  // empty lines are common
+      at[bytes.size()] = '\r';
+      at[bytes.size() + 1] = '\n';
+      used_ += bytes.size() + 2;
+      return;
+    }
+    write(bytes);
+    write("\r\n");
+  }
   // Hands everything buffered to the destination.
   void flush();
 
