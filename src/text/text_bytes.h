@@ -26,13 +26,6 @@ inline std::size_t charLengthAt(std::string_view text, std::size_t i) {
   return isLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
 }
 
-// The walk from boundary to boundary: the position after the character at
-// i, which may pass the end by one when a lead byte is the last byte.
-// Callers that stop at i >= size need no other check.
-constexpr std::size_t nextBoundary(std::string_view text, std::size_t i) {
-  return i + 1 + (isLeadByte(text[i]) ? 1 : 0);
-}
-
 // Answers whether positions of one text start a character, for positions
 // asked in increasing order, without walking the text from its start: the
 // position after any byte that is not a lead byte is a boundary (it ends a
