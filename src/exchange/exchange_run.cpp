@@ -27,9 +27,14 @@ struct RunPosition {
   std::size_t line = 0;
 };
 
-// Gives the bytes pass one saw and the longest line, for pass two.
-LineReader passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header, StepLabel& label,
-                   RunPosition& at) {
+// What pass one hands to pass two.
+struct InputSeen {
+  std::size_t size;     // the bytes before the input's end
+  std::size_t longest;  // the longest line, line end included
+};
+
+InputSeen passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header, StepLabel& label,
+                  RunPosition& at) {
   LineReader lines(source, limit, windowFor(limit));
   // Only header records need to be whole; of any other line the first
   // bytes decide, so a long text item does not grow the window here.
@@ -41,7 +46,7 @@ LineReader passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header
       label.set(Step::kSpacingRecord);
     }
   });
-  return lines;
+  return {lines.inputSize(), lines.longestLine()};  // its window is freed here
 }
 
 void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
@@ -96,10 +101,10 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     observer->failed(at.pass, at.line, label.step());
   };
   try {
-    const LineReader seen = passOne(source, limit, header, label, at);
+    const InputSeen seen = passOne(source, limit, header, label, at);
     headerShown = true;
     if (observer) observer->headerRead(header);
-    passTwo(source, seen.inputSize(), seen.longestLine(), header, today, label, out, at, observer);
+    passTwo(source, seen.size, seen.longest, header, today, label, out, at, observer);
   } catch (const StepFailure&) {
     // The one failure path: a step that could not be done, or memory that
     // ran out. Anything else is a fault of the tool and goes on up.

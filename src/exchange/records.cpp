@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/byte_classes.h"
 #include "text/char_scan.h"
 #include "text/numbers.h"
 #include "text/text_bytes.h"
@@ -26,21 +25,13 @@ bool isTextItem(std::string_view line) {
   return line.starts_with("ch ") || line.starts_with("cv ");
 }
 
-// Words 1 and 3 of a line, found as splitWords would find them: by a mask
-// where they lie in the first 64 bytes, else in one pass over the bytes.
+// Words 1 and 3 of a line: by a mask where they lie in its first 64 bytes,
+// else by splitWords.
 void headWords(std::string_view line, std::string_view& one, std::string_view& three) {
-  one = three = {};
   if (wordsOneAndThree(line, one, three)) return;  // the usual short words
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  for (int word = 0; word <= 3; ++word) {
-    while (p != end && isWhiteSpace(*p)) ++p;
-    if (p == end) return;
-    const char* start = p;
-    while (p != end && !isWhiteSpace(*p)) ++p;
-    if (word == 1) one = std::string_view(start, static_cast<std::size_t>(p - start));
-    if (word == 3) three = std::string_view(start, static_cast<std::size_t>(p - start));
-  }
+  const WordSlots words = splitWords(line, 4);
+  one = words[1];
+  three = words[3];
 }
 
 // Where the text after the first double quote starts; 0 without one.
