@@ -51,6 +51,8 @@ void AnswerFile::discard() {
   if (file_ == nullptr) return;
   std::fclose(file_);
   file_ = openShared(temporary_.empty() ? path_.c_str() : temporary_.c_str(), "wb");
+  // Where even the empty answer cannot be made, no earlier one may stand.
+  if (file_ == nullptr) removeFile(path_.c_str());
 }
 
 void AnswerFile::commit() {
