@@ -67,7 +67,8 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
       return;
     }
     applyStateRecord(line, state, label);
-    rewriteTextItem(line, header, state, label, context, out, result);
+    rewriteTextItem(line, header, state, label, context, out, result,
+                    line.size() + LineReader::kSlack);
     if (result.textItem) {
       out.write("\r\n");
     } else {

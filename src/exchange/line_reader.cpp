@@ -28,7 +28,7 @@ void FileSource::rewind() {
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window)
-    : source_(source), limit_(limit), buffer_(new char[window]), capacity_(window) {}
+    : source_(source), limit_(limit), buffer_(new char[window + kSlack]()), capacity_(window) {}
 
 void LineReader::loadMask(std::size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(buffer_.get()) + at;
@@ -79,7 +79,7 @@ bool LineReader::fill() {
 
 void LineReader::grow() {
   const std::size_t capacity = capacity_ * 2;
-  std::unique_ptr<char[]> bigger(new char[capacity]);
+  std::unique_ptr<char[]> bigger(new char[capacity + kSlack]());
   std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);
   end_ -= begin_;
   searched_ -= begin_;

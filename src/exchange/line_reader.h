@@ -62,6 +62,10 @@ class FileSource : public ByteSource {
 
 class LineReader {
  public:
+  // Every line handed out has this many readable bytes after it in the
+  // window, so that blocks of 64 can be read where the line lies.
+  static constexpr std::size_t kSlack = 64;
+
   // window: the bytes held at once; it grows only for a line that is kept
   // whole and does not fit.
   LineReader(ByteSource& source, std::size_t limit, std::size_t window);

@@ -27,8 +27,9 @@ bool isTextItem(std::string_view line) {
 
 // Words 1 and 3 of a line: by a mask where they lie in its first 64 bytes,
 // else by splitWords.
-void headWords(std::string_view line, std::string_view& one, std::string_view& three) {
-  if (wordsOneAndThree(line, one, three)) return;  // the usual short words
+void headWords(std::string_view line, std::size_t readable, std::string_view& one,
+               std::string_view& three) {
+  if (wordsOneAndThree(line, one, three, readable)) return;  // the usual short words
   const WordSlots words = splitWords(line, 4);
   one = words[1];
   three = words[3];
@@ -108,7 +109,8 @@ const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHe
 // ch, cv -------------------------------------------------------------------
 
 void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const TextState& state,
-                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result) {
+                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result,
+                     std::size_t readable) {
   label.set(Step::kTextItemSearch);
   result.textItem = isTextItem(line);
   result.form = false;
@@ -116,7 +118,7 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   if (!result.textItem) return;
 
   // One scan finds what the next three steps ask.
-  const LineMarks marks(line);
+  const LineMarks marks(line, readable);
   const FirstMarks first = findFirstMarks(marks);
   label.set(Step::kBracketSearch);
   const bool dated = first.date != std::string_view::npos;
@@ -138,7 +140,7 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   // Only words 1 and 3 are read. The date stamp never changes what they read
   // as (a number ends before "["), so the line as read serves.
   std::string_view one, three;
-  headWords(line, one, three);
+  headWords(line, readable, one, three);
   const double x0 = readReal(one);
   const double extent = readReal(three);
   layout.headX = x0 - (extent * state.alignment) / 2;

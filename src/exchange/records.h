@@ -115,9 +115,12 @@ class ItemContext {
 // the glyph under the click flipped. Writes nothing for other lines. All
 // that can fail (the date, the metrics, the head x) comes before the first
 // byte is written. result tells what it found; the caller keeps one for
-// the whole pass, so that no line pays for clearing it.
+// the whole pass, so that no line pays for clearing it. readable is how many
+// bytes from line.data() may be read: with 64 to spare past the line, its
+// blocks are read where they lie.
 void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const TextState& state,
-                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result);
+                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result,
+                     std::size_t readable = 0);
 
 // The line as pass two writes it when it is no text item: "hq" answered
 // with "hd", every other line as it is.

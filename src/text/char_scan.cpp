@@ -15,27 +15,16 @@ namespace formtext {
 namespace {
 
 constexpr unsigned char kLead = static_cast<unsigned char>(kGlyphLead);
-constexpr unsigned char kMarker2 = static_cast<unsigned char>(kSelectedMarker[2]);
-constexpr unsigned char kMarker3 = static_cast<unsigned char>(kSelectedMarker[3]);
-
-bool isGlyphTrail(unsigned char b, bool formOnly) {
-  const Glyph* glyph = glyphWithTrail(static_cast<char>(b));
-  return glyph != nullptr && (!formOnly || glyph->makesForm);
-}
 
 }  // namespace
 
-ByteMasks byteMasksScalar(const unsigned char* p) {
-  ByteMasks m;
+ByteClasses byteClassesScalar(const unsigned char* p) {
+  ByteClasses m;
   for (unsigned i = 0; i < 64; ++i) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     if (isLeadByte(static_cast<char>(p[i]))) m.lead |= bit;
-    if (p[i] == kLead && isGlyphTrail(p[i + 1], false)) m.glyph |= bit;
-    if (p[i] == kLead && isGlyphTrail(p[i + 1], true)) m.formGlyph |= bit;
-    if (p[i] == '[' && p[i + 1] == ']') m.date |= bit;
-    if (p[i] == kSelectedMarker[0] && p[i + 1] == kSelectedMarker[1] && p[i + 2] == kMarker2 &&
-        p[i + 3] == kMarker3)
-      m.marker |= bit;
+    if (p[i] == kLead) m.glyphLead |= bit;
+    if (p[i] == '[' || p[i] == kSelectedMarker[0]) m.opener |= bit;
   }
   return m;
 }
@@ -66,33 +55,20 @@ inline std::uint64_t bits(__m128i m, std::size_t lane) {
 
 }  // namespace
 
-// The second bytes of the glyphs, those that make a form first.
-constexpr unsigned char kFormTrail0 = static_cast<unsigned char>(kGlyphs[0].bytes[1]);
-constexpr unsigned char kFormTrail1 = static_cast<unsigned char>(kGlyphs[1].bytes[1]);
-constexpr unsigned char kDotTrail = static_cast<unsigned char>(kGlyphs[2].bytes[1]);
-constexpr unsigned char kFormTrail3 = static_cast<unsigned char>(kGlyphs[3].bytes[1]);
-constexpr unsigned char kFormTrail4 = static_cast<unsigned char>(kGlyphs[4].bytes[1]);
-static_assert(kGlyphs.size() == 5 && !kGlyphs[2].makesForm && kGlyphs[0].makesForm &&
-                  kGlyphs[1].makesForm && kGlyphs[3].makesForm && kGlyphs[4].makesForm,
-              "the vector form knows the glyph table's shape");
-
-ByteMasks byteMasksSse2(const unsigned char* p) {
-  ByteMasks m;
+ByteClasses byteClassesSse2(const unsigned char* p) {
+  // The lead range 0x81-0x9F, 0xE0-0xFC is one range once bit 5 is
+  // flipped (0xA1-0xDC); adding 0xDF moves it to the bottom of the signed
+  // bytes, where one comparison takes it.
+  const __m128i flip = _mm_set1_epi8(0x20);
+  const __m128i shift = _mm_set1_epi8(static_cast<char>(0xDF));
+  const __m128i above = _mm_set1_epi8(static_cast<char>(0xBC));
+  ByteClasses m;
   for (std::size_t lane = 0; lane < 4; ++lane) {
-    const unsigned char* q = p + 16 * lane;
-    const __m128i x0 = load(q), x1 = load(q + 1), x2 = load(q + 2), x3 = load(q + 3);
-    const __m128i lead = _mm_or_si128(inRange(x0, 0x81, 0x9F), inRange(x0, 0xE0, 0xFC));
-    const __m128i form = _mm_or_si128(_mm_or_si128(eq(x1, kFormTrail0), eq(x1, kFormTrail1)),
-                                      _mm_or_si128(eq(x1, kFormTrail3), eq(x1, kFormTrail4)));
-    const __m128i lead81 = eq(x0, kLead);
-    const __m128i formGlyph = _mm_and_si128(lead81, form);
+    const __m128i x = load(p + 16 * lane);
+    const __m128i lead = _mm_cmpgt_epi8(above, _mm_add_epi8(_mm_xor_si128(x, flip), shift));
     m.lead |= bits(lead, lane);
-    m.formGlyph |= bits(formGlyph, lane);
-    m.glyph |= bits(_mm_or_si128(formGlyph, _mm_and_si128(lead81, eq(x1, kDotTrail))), lane);
-    m.date |= bits(_mm_and_si128(eq(x0, '['), eq(x1, ']')), lane);
-    m.marker |= bits(_mm_and_si128(_mm_and_si128(eq(x0, '^'), eq(x1, 'o')),
-                                   _mm_and_si128(eq(x2, kMarker2), eq(x3, kMarker3))),
-                     lane);
+    m.glyphLead |= bits(eq(x, kLead), lane);
+    m.opener |= bits(_mm_or_si128(eq(x, '['), eq(x, static_cast<unsigned char>(kSelectedMarker[0]))), lane);
   }
   return m;
 }
@@ -114,21 +90,21 @@ std::uint64_t whiteSpaceMask(const unsigned char* p) {
 
 // AVX2 was measured here too: no gain, as the masks are no longer what a
 // run waits for, so SSE2 serves every x86-64.
-ByteMasks byteMasks(const unsigned char* p) { return byteMasksSse2(p); }
+ByteClasses byteClasses(const unsigned char* p) { return byteClassesSse2(p); }
 
-std::span<const ByteMasksForm> byteMasksForms() {
-  static const ByteMasksForm all[] = {byteMasksScalar, byteMasksSse2};
+std::span<const ByteClassesForm> byteClassesForms() {
+  static const ByteClassesForm all[] = {byteClassesScalar, byteClassesSse2};
   return all;
 }
 
 #else
 
-std::span<const ByteMasksForm> byteMasksForms() {
-  static const ByteMasksForm all[] = {byteMasksScalar};
+std::span<const ByteClassesForm> byteClassesForms() {
+  static const ByteClassesForm all[] = {byteClassesScalar};
   return all;
 }
 
-ByteMasks byteMasks(const unsigned char* p) { return byteMasksScalar(p); }
+ByteClasses byteClasses(const unsigned char* p) { return byteClassesScalar(p); }
 
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
@@ -145,17 +121,22 @@ std::uint64_t whiteSpaceMask(const unsigned char* p) {
 
 #endif
 
-bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_view& three) {
+bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_view& three,
+                      std::size_t readable) {
   const std::size_t n = text.size();
   unsigned char padded[64];
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::uint64_t inText = ~std::uint64_t{0};
   if (n < 64) {
-    // Blanks after the text end its last word and start no other.
-    std::memset(padded, ' ', sizeof padded);
-    if (n > 0) std::memcpy(padded, p, n);
-    p = padded;
+    inText = bitsBelow(static_cast<unsigned>(n));
+    if (readable < n + 64) {
+      std::memset(padded, ' ', sizeof padded);
+      if (n > 0) std::memcpy(padded, p, n);
+      p = padded;
+    }
   }
-  const std::uint64_t word = ~whiteSpaceMask(p);
+  // What lies after the text ends its last word and starts no other.
+  const std::uint64_t word = ~whiteSpaceMask(p) & inText;
   const std::uint64_t starts = word & ~(word << 1);
   const std::uint64_t lasts = word & ~(word >> 1);  // the last byte of each word
   // Word k, or empty where the text has fewer words; false where it may go
@@ -177,36 +158,77 @@ bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_
   return true;
 }
 
+namespace {
+
+// What follows a glyph lead: bit 0 set for a glyph, bit 1 for one that
+// makes a form.
+struct GlyphTrails {
+  unsigned char kind[256] = {};
+  constexpr GlyphTrails() {
+    for (const Glyph& glyph : kGlyphs)
+      kind[static_cast<unsigned char>(glyph.bytes[1])] = glyph.makesForm ? 3 : 1;
+  }
+};
+constexpr GlyphTrails kGlyphTrails;
+
+// The marks of the block at p, whose first n bytes (n <= 64) belong to the
+// text; left bytes of the text are readable from p. Candidates are taken
+// at character starts only, and what must follow them is checked byte by
+// byte: they are few, and a check never reads past the text.
+void markBlock(const unsigned char* p, std::size_t left, std::uint64_t valid,
+               const ByteClasses& m, bool& carry, BlockMarks& block) {
+  const std::uint64_t starts = ~trailMask(m.lead & valid, carry) & valid;
+  block.starts = starts;
+  std::uint64_t glyphs = 0, formGlyphs = 0;
+  for (std::uint64_t c = m.glyphLead & starts; c != 0; c &= c - 1) {
+    const unsigned i = lowestBit(c);
+    if (i + 1 >= left) break;
+    const std::uint64_t kind = kGlyphTrails.kind[p[i + 1]];
+    glyphs |= (kind & 1) << i;
+    formGlyphs |= (kind >> 1) << i;
+  }
+  std::uint64_t dates = 0, markers = 0;
+  for (std::uint64_t c = m.opener & starts; c != 0; c &= c - 1) {
+    const unsigned i = lowestBit(c);
+    const std::string_view rest(reinterpret_cast<const char*>(p) + i,
+                                left - i < 4 ? left - i : 4);
+    if (rest.starts_with("[]")) dates |= std::uint64_t{1} << i;
+    if (rest == kSelectedMarker) markers |= std::uint64_t{1} << i;
+  }
+  block.glyphs = glyphs;
+  block.formGlyphs = formGlyphs;
+  block.dates = dates;
+  block.markers = markers;
+}
+
+}  // namespace
+
 bool MarkScanner::next(BlockMarks& block) {
   const std::size_t size = text_.size();
   if (at_ >= size) return false;
   const std::size_t left = size - at_;
   const auto* data = reinterpret_cast<const unsigned char*>(text_.data()) + at_;
-  ByteMasks m;
-  std::uint64_t valid = ~std::uint64_t{0};
-  if (left >= 64 + 3) {
-    m = byteMasks(data);
-  } else {
-    // The last block: a copy with zeros after the text, which match nothing.
-    unsigned char padded[64 + 3] = {};
-    const std::size_t n = left < 64 ? left : 64;
-    std::memcpy(padded, data, left < sizeof padded ? left : sizeof padded);
-    m = byteMasks(padded);
-    if (n < 64) valid = bitsBelow(static_cast<unsigned>(n));
-  }
-  const std::uint64_t starts = ~trailMask(m.lead & valid, carry_) & valid;
   block.base = at_;
-  block.starts = starts;
-  block.glyphs = m.glyph & starts;
-  block.formGlyphs = m.formGlyph & starts;
-  block.dates = m.date & starts;
-  block.markers = m.marker & starts;
   at_ += 64;
+  if (left >= 64) {
+    markBlock(data, left, ~std::uint64_t{0}, byteClasses(data), carry_, block);
+    return true;
+  }
+  const std::uint64_t valid = bitsBelow(static_cast<unsigned>(left));
+  if (readable_ >= size + 64) {
+    markBlock(data, left, valid, byteClasses(data), carry_, block);
+    return true;
+  }
+  // The last block, copied: the bytes past the text may not be readable.
+  unsigned char padded[64] = {};
+  std::memcpy(padded, data, left);
+  markBlock(data, left, valid, byteClasses(padded), carry_, block);
   return true;
 }
 
-LineMarks::LineMarks(std::string_view line) : line_(line) {
-  MarkScanner scanner(line, 0);
+LineMarks::LineMarks(std::string_view line, std::size_t readable)
+    : line_(line), readable_(readable) {
+  MarkScanner scanner(line, 0, readable);
   while (kept_ < kKept && scanner.next(blocks_[kept_])) ++kept_;
   carry_ = scanner.carry();  // for reads past the kept blocks
 }

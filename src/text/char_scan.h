@@ -21,25 +21,24 @@
 
 namespace formtext {
 
-// Per-byte masks of 64 bytes at p, bit i for p[i]. Reads p[0] to p[66]: the
-// marks that span several bytes look ahead.
-struct ByteMasks {
+// The byte classes a block's marks are found from, bit i for p[i] of the
+// 64 bytes at p (all 64 must be readable). Whether a byte starts a
+// character, and what follows a candidate, is worked out from these.
+struct ByteClasses {
   std::uint64_t lead = 0;       // a byte in the lead range
-  std::uint64_t glyph = 0;      // 0x81 followed by the second byte of a glyph
-  std::uint64_t formGlyph = 0;  // the same, for the glyphs that make a form
-  std::uint64_t date = 0;       // "[]"
-  std::uint64_t marker = 0;     // "^o●"
+  std::uint64_t glyphLead = 0;  // the lead byte of every glyph, 0x81
+  std::uint64_t opener = 0;     // "[" or "^": a date or a marker may start here
 };
 
-ByteMasks byteMasksScalar(const unsigned char* p);
-// The vector form of byteMasksScalar where the processor has one (SSE2 on
+ByteClasses byteClassesScalar(const unsigned char* p);
+// The vector form of byteClassesScalar where the processor has one (SSE2 on
 // every x86-64); elsewhere the scalar form itself.
-ByteMasks byteMasks(const unsigned char* p);
+ByteClasses byteClasses(const unsigned char* p);
 
-// Every form of byteMasks this build can run here, the scalar one first,
+// Every form of byteClasses this build can run here, the scalar one first,
 // so that the tests hold each against it.
-using ByteMasksForm = ByteMasks (*)(const unsigned char* p);
-std::span<const ByteMasksForm> byteMasksForms();
+using ByteClassesForm = ByteClasses (*)(const unsigned char* p);
+std::span<const ByteClassesForm> byteClassesForms();
 
 // Bit i set where p[i] is a line feed, for the 64 bytes at p.
 std::uint64_t lineFeedMask(const unsigned char* p);
@@ -50,7 +49,10 @@ std::uint64_t whiteSpaceMask(const unsigned char* p);
 // Words 1 and 3 of text as splitWords finds them (the first word is word
 // 0), from one white-space mask, for a text whose first four words end
 // within its first 64 bytes; false, with nothing set, for any other text.
-bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_view& three);
+// readable as for MarkScanner: with 64 bytes to spare, the text is read in
+// place.
+bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_view& three,
+                      std::size_t readable = 0);
 
 // The trail bytes of a block from its lead mask, given whether its first
 // byte is a trail (the carry); sets carry for the next block.
@@ -83,14 +85,17 @@ struct BlockMarks {
 };
 
 // Walks a text block by block from a character start. The text's own end
-// is respected: nothing past it is read or marked, and a lead byte as the
-// last byte is a character of its own.
+// is respected: nothing past it is marked, and a lead byte as the last byte
+// is a character of its own. readable, at least the text's size, is how
+// many bytes from text.data() may be read: with 64 of them to spare past
+// the text, blocks are read where they lie, else the last one is copied.
 class MarkScanner {
  public:
-  MarkScanner(std::string_view text, std::size_t from) : text_(text), at_(from) {}
+  MarkScanner(std::string_view text, std::size_t from, std::size_t readable = 0)
+      : text_(text), at_(from), readable_(readable) {}
   // Resumes a walk at from, where the block before left carry.
-  MarkScanner(std::string_view text, std::size_t from, bool carry)
-      : text_(text), at_(from), carry_(carry) {}
+  MarkScanner(std::string_view text, std::size_t from, bool carry, std::size_t readable)
+      : text_(text), at_(from), readable_(readable), carry_(carry) {}
 
   // The next block's marks; false at the end of the text.
   bool next(BlockMarks& block);
@@ -100,6 +105,7 @@ class MarkScanner {
  private:
   std::string_view text_;
   std::size_t at_;
+  std::size_t readable_;
   bool carry_ = false;
 };
 
@@ -127,7 +133,8 @@ class LineMarks {
  public:
   static constexpr std::size_t kKept = 8;
 
-  explicit LineMarks(std::string_view line);
+  // readable as for MarkScanner.
+  explicit LineMarks(std::string_view line, std::size_t readable = 0);
 
   std::string_view line() const { return line_; }
 
@@ -150,6 +157,7 @@ class LineMarks {
   std::string_view line_;
   std::array<BlockMarks, kKept> blocks_;
   std::size_t kept_ = 0;
+  std::size_t readable_;
   bool carry_ = false;  // into the first block not kept
 };
 
@@ -163,7 +171,7 @@ void LineMarks::visit(std::size_t from, Visit&& visit) const {
     if (!visit(static_cast<const BlockMarks&>(block))) return;
   }
   if (kept_ * 64 >= line_.size()) return;
-  MarkScanner scanner(line_, kept_ * 64, carry_);
+  MarkScanner scanner(line_, kept_ * 64, carry_, readable_);
   for (BlockMarks block; scanner.next(block);) {
     if (block.base + 64 <= from) continue;
     if (block.base <= from) clearBelow(block, static_cast<unsigned>(from - block.base));

@@ -34,21 +34,28 @@ std::string randomText(std::mt19937& rng, std::size_t size) {
   return text;
 }
 
-TEST(ByteMasksTest, EveryVectorFormEqualsTheScalarForm) {
+TEST(ByteClassesTest, EveryVectorFormEqualsTheScalarForm) {
   // This machine runs at least the scalar form and, on x86-64, SSE2.
-  EXPECT_GE(byteMasksForms().size(), 1u);
+  EXPECT_GE(byteClassesForms().size(), 1u);
   std::mt19937 rng(7);
   for (int round = 0; round < 20000; ++round) {
-    const std::string block = randomText(rng, 64 + 3);
+    const std::string block = randomText(rng, 64);
     const auto* p = reinterpret_cast<const unsigned char*>(block.data());
-    const ByteMasks b = byteMasksScalar(p);
-    for (ByteMasksForm form : byteMasksForms()) {
-      const ByteMasks a = form(p);
+    const ByteClasses b = byteClassesScalar(p);
+    for (ByteClassesForm form : byteClassesForms()) {
+      const ByteClasses a = form(p);
       ASSERT_EQ(a.lead, b.lead);
-      ASSERT_EQ(a.glyph, b.glyph);
-      ASSERT_EQ(a.formGlyph, b.formGlyph);
-      ASSERT_EQ(a.date, b.date);
-      ASSERT_EQ(a.marker, b.marker);
+      ASSERT_EQ(a.glyphLead, b.glyphLead);
+      ASSERT_EQ(a.opener, b.opener);
+    }
+  }
+  // Every byte value, in every lane.
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<char>(i);
+  for (std::size_t at = 0; at + 64 <= all.size(); at += 16) {
+    const auto* p = reinterpret_cast<const unsigned char*>(all.data()) + at;
+    for (ByteClassesForm form : byteClassesForms()) {
+      ASSERT_EQ(form(p).lead, byteClassesScalar(p).lead) << at;
     }
   }
 }
@@ -70,10 +77,14 @@ TEST(TrailMaskTest, RunsOfLeadBytesPairUp) {
 
 TEST(MarkScannerTest, StartsAndMarksAgreeWithThePlainWalk) {
   std::mt19937 rng(11);
-  for (int round = 0; round < 3000; ++round) {
-    const std::string text = randomText(rng, rng() % 400);
+  for (int round = 0; round < 6000; ++round) {
+    // Every other round reads the last block in place, with marks in the
+    // bytes past the text that must not count.
+    const std::string bytes = randomText(rng, rng() % 400 + 64);
+    const std::string_view text = std::string_view(bytes).substr(0, bytes.size() - 64);
+    const std::size_t readable = round % 2 == 0 ? 0 : bytes.size();
     const std::vector<bool> starts = startsByWalk(text);
-    MarkScanner scanner(text, 0);
+    MarkScanner scanner(text, 0, readable);
     std::size_t seen = 0;
     for (BlockMarks block; scanner.next(block);) {
       for (unsigned i = 0; i < 64; ++i) {
@@ -85,7 +96,7 @@ TEST(MarkScannerTest, StartsAndMarksAgreeWithThePlainWalk) {
         }
         ++seen;
         ASSERT_EQ(start, starts[p]) << round << " at " << p;
-        const std::string_view rest = std::string_view(text).substr(p);
+        const std::string_view rest = text.substr(p);
         const Glyph* glyph = start && rest.size() >= 2 ? glyphOf(rest.substr(0, 2)) : nullptr;
         ASSERT_EQ(((block.glyphs >> i) & 1) != 0, glyph != nullptr) << p;
         ASSERT_EQ(((block.formGlyphs >> i) & 1) != 0, glyph && glyph->makesForm) << p;
@@ -112,11 +123,14 @@ TEST(WordsOneAndThreeTest, AgreesWithSplitWordsOrDeclines) {
   std::mt19937 rng(5);
   static const char kBytes[] = {' ', ' ', '\t', '\r', '\v', 'a', '1', '.', '"', '\x81'};
   for (int round = 0; round < 50000; ++round) {
-    std::string text(rng() % 90, 'x');
-    for (char& c : text) c = kBytes[rng() % sizeof kBytes];
+    // Every other round reads in place, with word bytes after the text.
+    std::string bytes(rng() % 90 + 64, 'x');
+    for (char& c : bytes) c = kBytes[rng() % sizeof kBytes];
+    const std::string_view text = std::string_view(bytes).substr(0, bytes.size() - 64);
+    const std::size_t readable = round % 2 == 0 ? 0 : bytes.size();
     std::string_view one = "unset", three = "unset";
     const WordSlots words = splitWords(text, 4);
-    if (wordsOneAndThree(text, one, three)) {
+    if (wordsOneAndThree(text, one, three, readable)) {
       ASSERT_EQ(one, words[1]) << round;
       ASSERT_EQ(three, words[3]) << round;
     } else {
