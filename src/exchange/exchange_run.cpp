@@ -21,7 +21,9 @@ constexpr std::size_t kWindow = 1 << 20;
 
 std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 : kWindow; }
 
-// Where a run stands, for the report of a failure.
+// Where a run stands, for the report of a failure. Lines are numbered only
+// where an observer is told: without one, the sweeps pass over most lines
+// without counting them.
 struct RunPosition {
   int pass = 1;
   std::size_t line = 0;
@@ -34,18 +36,26 @@ struct InputSeen {
 };
 
 InputSeen passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header, StepLabel& label,
-                  RunPosition& at) {
+                  RunPosition& at, bool counted) {
   LineReader lines(source, limit, windowFor(limit));
   // Only header records need to be whole; of any other line the first
   // bytes decide, so a long text item does not grow the window here.
-  lines.forEach(isHeaderRecord, [&](std::string_view line) {
+  auto each = [&](std::string_view line) {
     ++at.line;
     if (mayBeHeaderRecord(line)) {
       readHeaderRecord(line, header, label);
     } else {
       label.set(Step::kSpacingRecord);
     }
-  });
+  };
+  if (counted) {
+    lines.forEach(isHeaderRecord, each);
+  } else {
+    // Every header key begins with h; the other lines only leave the label
+    // where every line of this pass leaves it.
+    lines.sweep('h', 'h', isHeaderRecord, each,
+                [&](std::string_view) { label.set(Step::kSpacingRecord); });
+  }
   return {lines.inputSize(), lines.longestLine()};  // its window is freed here
 }
 
@@ -59,9 +69,9 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
   ItemContext context(today);
   ItemResult result;
   auto keepAll = [](std::string_view) { return true; };
-  lines.forEach(keepAll, [&](std::string_view line) {
+  auto each = [&](std::string_view line) {
     ++at.line;
-    if (observer == nullptr && passesUnchanged(line)) {  // most lines of a drawing
+    if (observer == nullptr && passesUnchanged(line)) {
       label.set(Step::kTextItemSearch);
       out.writeLine(line);
       return;
@@ -75,7 +85,17 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
       out.writeLine(answerQuery(line));
     }
     if (observer) observer->lineDone(at.line, line, state, result);
-  });
+  };
+  if (observer) {
+    lines.forEach(keepAll, each);
+  } else {
+    // Only records that begin with c or h can change; runs of the other
+    // lines, most of a drawing, are copied with their line ends made CR LF.
+    lines.sweep('c', 'h', keepAll, each, [&](std::string_view run) {
+      label.set(Step::kTextItemSearch);
+      out.writeLines(run, run.size() + LineReader::kSlack);
+    });
+  }
   // Fewer bytes than pass one saw: the file changed under the run.
   if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
 }
@@ -102,7 +122,7 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     observer->failed(at.pass, at.line, label.step());
   };
   try {
-    const InputSeen seen = passOne(source, limit, header, label, at);
+    const InputSeen seen = passOne(source, limit, header, label, at, observer != nullptr);
     headerShown = true;
     if (observer) observer->headerRead(header);
     passTwo(source, seen.size, seen.longest, header, today, label, out, at, observer);

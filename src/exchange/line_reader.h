@@ -86,6 +86,16 @@ class LineReader {
   template <typename Keep, typename Each>
   void forEach(Keep&& keep, Each&& each);
 
+  // forEach for a pass that looks at few lines: each(line) gets the lines
+  // that start with the byte a or b, and pass(run) the others, in runs of
+  // whole lines as read, each with its LF (and a CR before it, if any).
+  // A block of 64 bytes that starts no such line costs a few instructions,
+  // however many lines it holds. Lines that the sweep cannot see whole in
+  // the window go to each, whatever their first byte. Afterwards
+  // longestLine() may be up to 63 bytes above the longest line.
+  template <typename Keep, typename Each, typename Pass>
+  void sweep(char a, char b, Keep&& keep, Each&& each, Pass&& pass);
+
   // Where the input ended: the bytes before its 0x1A, its end or the limit.
   std::size_t inputSize() const { return consumed_ - (end_ - begin_); }
   // The longest line read so far, line end included.
@@ -189,6 +199,87 @@ void LineReader::forEach(Keep&& keep, Each&& each) {
           start = at + 1;
         }
       }
+      longest_ = longest;
+      begin_ = start;
+      searched_ = q;
+      maskValid_ = false;
+    }
+    std::string_view line;
+    if (!next(line, keep)) return;
+    each(line);
+  }
+}
+
+template <typename Keep, typename Each, typename Pass>
+void LineReader::sweep(char a, char b, Keep&& keep, Each&& each, Pass&& pass) {
+  const auto wa = static_cast<unsigned char>(a), wb = static_cast<unsigned char>(b);
+  for (;;) {
+    if (!skipping_) {
+      const char* base = buffer_.get();
+      const auto* bytes = reinterpret_cast<const unsigned char*>(base);
+      // start: the line being read; run: the first line not yet handed on.
+      // No line feed lies in [start, q).
+      std::size_t start = begin_, run = begin_, q = begin_;
+      std::size_t longest = longest_;
+      // Passes over the lines that end in the block at q between start and
+      // bit `to` (up to 64).
+      auto passOver = [&](std::uint64_t lf, unsigned to) {
+        const std::size_t from = start > q ? start - q : 0;
+        if (from >= 64) return;
+        std::uint64_t ends = lf & ~bitsBelow(static_cast<unsigned>(from));
+        if (to < 64) ends &= bitsBelow(to);
+        if (ends == 0) return;
+        const std::size_t first = q + lowestBit(ends) + 1;
+        if (first - start > longest) longest = first - start;
+        if ((ends & (ends - 1)) != 0 && longest < 64) longest = 64;  // the lines inside
+        start = q + 64 - static_cast<std::size_t>(std::countl_zero(ends));
+      };
+      bool whole = true;  // every line up to q was seen whole
+      while (whole && q + 64 <= end_) {
+        std::uint64_t lf = lineFeedMask(bytes + q);
+        // Where the lines that begin in this block start.
+        std::uint64_t starts = lf << 1;
+        if (start == q) starts |= 1;
+        std::uint64_t wanted = starts == 0 ? 0 : starts & equalMask(bytes + q, wa, wb);
+        while (wanted != 0) {
+          const unsigned i = lowestBit(wanted);
+          passOver(lf, i);
+          const std::size_t s = q + i;
+          // The wanted line's end, here or in a later block of the window.
+          std::uint64_t ends = lf & ~bitsBelow(i);
+          std::size_t block = q;
+          while (ends == 0 && block + 128 <= end_) {
+            block += 64;
+            ends = lineFeedMask(bytes + block);
+          }
+          if (ends == 0) {
+            // The rest goes to next(); [s, block) holds no line feed.
+            start = s;
+            q = block > s ? block : s;
+            whole = false;
+            break;
+          }
+          if (block != q) {
+            q = block;
+            lf = ends;
+            starts = lf << 1;
+            wanted = starts & equalMask(bytes + q, wa, wb);
+          }
+          const unsigned e = lowestBit(ends);
+          const std::size_t at = q + e;
+          if (s > run) pass(std::string_view(base + run, s - run));
+          std::size_t length = at - s;
+          if (length + 1 > longest) longest = length + 1;
+          if (length > 0 && base[at - 1] == '\r') --length;  // CR LF
+          each(std::string_view(base + s, length));
+          start = run = at + 1;
+          wanted = e == 63 ? 0 : wanted & ~bitsBelow(e + 1);
+        }
+        if (!whole) break;
+        passOver(lf, 64);
+        q += 64;
+      }
+      if (start > run) pass(std::string_view(base + run, start - run));
       longest_ = longest;
       begin_ = start;
       searched_ = q;

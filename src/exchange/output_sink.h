@@ -47,6 +47,11 @@ class OutputSink {
     write(bytes);
     write("\r\n");
   }
+  // Whole lines as read, each ending in LF, written with CR LF line ends:
+  // a line that ends in CR LF already is copied as it is. readable, at
+  // least the run's size, is how many bytes from run.data() may be read;
+  // with 64 to spare, line feeds are found in place.
+  void writeLines(std::string_view run, std::size_t readable = 0);
   // Hands everything buffered to the destination.
   void flush();
 

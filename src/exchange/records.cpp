@@ -25,16 +25,6 @@ bool isTextItem(std::string_view line) {
   return line.starts_with("ch ") || line.starts_with("cv ");
 }
 
-// Words 1 and 3 of a line: by a mask where they lie in its first 64 bytes,
-// else by splitWords.
-void headWords(std::string_view line, std::size_t readable, std::string_view& one,
-               std::string_view& three) {
-  if (wordsOneAndThree(line, one, three, readable)) return;  // the usual short words
-  const WordSlots words = splitWords(line, 4);
-  one = words[1];
-  three = words[3];
-}
-
 // Where the text after the first double quote starts; 0 without one.
 std::size_t textStart(std::string_view line) {
   const std::size_t quote = line.find('"');
@@ -137,12 +127,10 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   layout.metrics = context.metrics(state, header);
 
   label.set(Step::kHeadX);
-  // Only words 1 and 3 are read. The date stamp never changes what they read
-  // as (a number ends before "["), so the line as read serves.
-  std::string_view one, three;
-  headWords(line, readable, one, three);
-  const double x0 = readReal(one);
-  const double extent = readReal(three);
+  // The date stamp never changes what words 1 and 3 read as (a number ends
+  // before "["), so the line as read serves.
+  double x0, extent;
+  readHeadNumbers(line, x0, extent, readable);
   layout.headX = x0 - (extent * state.alignment) / 2;
 
   // From here nothing can fail. The markers come off and the cells are laid
@@ -153,6 +141,17 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   writeRewritten(marks, result.date, true, result.hit, std::min(first.date, first.marker), write);
   label.set(Step::kJoinCells);
   return;
+}
+
+void readHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable) {
+  // The host writes short words and plain decimals: both have a fast path.
+  std::string_view a, b;
+  if (wordsOneAndThree(line, a, b, readable) && readPlainDecimal(a, one) &&
+      readPlainDecimal(b, three))
+    return;
+  const WordSlots words = splitWords(line, 4);
+  one = readReal(words[1]);
+  three = readReal(words[3]);
 }
 
 // hq -----------------------------------------------------------------------

@@ -109,6 +109,11 @@ class ItemContext {
   TextMetrics metrics_;
 };
 
+// Words 1 and 3 of a line (the key is word 0) read as numbers by
+// readReal. Throws StepFailure where either does not read. readable as for
+// rewriteTextItem.
+void readHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable = 0);
+
 // Pass two, on every line: when it is a text item ("ch " or "cv "), writes
 // it rewritten to out, without its line end: every "[]" gets today's date,
 // and a form (one holding ○, ◯, □ or ■) loses its selection markers and has

@@ -1,6 +1,13 @@
 #include "exchange/records.h"
 
+#include <bit>
+#include <cstdint>
+#include <random>
+
 #include <gtest/gtest.h>
+
+#include "text/numbers.h"
+#include "text/text_bytes.h"
 
 namespace formtext {
 namespace {
@@ -235,6 +242,52 @@ TEST_F(TextItemTest, HeadXWordsMustRead) {
   // A word that reads up to its "[]" reads the same once the date is in.
   header.clickX = 16;
   EXPECT_EQ(rewrite("ch 5[] 0 0 0 \"" RADIO), "ch 5[2027-1-5] 0 0 0 \"" SELECTED);
+}
+
+TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
+  // What splitWords and readReal make of words 1 and 3, or a throw.
+  auto byWords = [](std::string_view line, double& one, double& three) {
+    const WordSlots words = splitWords(line, 4);
+    one = readReal(words[1]);
+    three = readReal(words[3]);
+  };
+  // Read in place half of the time, with words after the line.
+  int round = 0;
+  auto same = [&](const std::string& line) {
+    double a1 = 1, a3 = 1, b1 = 2, b3 = 2;
+    bool threwA = false, threwB = false;
+    const std::string bytes = line + std::string(64, '7');
+    try {
+      readHeadNumbers(std::string_view(bytes).substr(0, line.size()), a1, a3,
+                      ++round % 2 ? bytes.size() : 0);
+    } catch (const StepFailure&) {
+      threwA = true;
+    }
+    try {
+      byWords(line, b1, b3);
+    } catch (const StepFailure&) {
+      threwB = true;
+    }
+    ASSERT_EQ(threwA, threwB) << line;
+    if (threwA) return;
+    // Bit for bit: the sign of a zero counts.
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(a1), std::bit_cast<std::uint64_t>(b1)) << line;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(a3), std::bit_cast<std::uint64_t>(b3)) << line;
+  };
+  for (const char* line :
+       {"ch 12.5 40 30 0 \"a", "cv\t-3.25  x\t\t7 0", "ch 1e2 0 2e1 0", "ch 0x10 0 0x1p3",
+        "ch 5[] 0 6[] 0", "ch 1.5abc 0 -0 0", "ch +2 0 .5 0", "ch 123456789012345678 0 1 0",
+        "ch 0.1234567890123456 0 1 0", "ch nan 0 inf", "ch 1 2", "ch", "ch ", "ch 1 2 3",
+        "ch 9007199254740993 0 1", "ch 1\r 2 3\r", "ch 1.e 0 1", "ch - 0 1", "ch 00012.50 0 0.000"}) {
+    same(line);
+  }
+  std::mt19937 rng(3);
+  static const char kBytes[] = {' ', ' ', '\t', '\r', '1', '2', '9', '0', '.', '-', '+', 'e', 'x', 'a', '"'};
+  for (int i = 0; i < 20000; ++i) {
+    std::string line = i % 2 ? "ch " : "cv ";
+    for (std::size_t n = rng() % 30; n > 0; --n) line += kBytes[rng() % sizeof kBytes];
+    same(line);
+  }
 }
 
 // hq -----------------------------------------------------------------------

@@ -23,7 +23,9 @@ ByteClasses byteClassesScalar(const unsigned char* p) {
   for (unsigned i = 0; i < 64; ++i) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     if (isLeadByte(static_cast<char>(p[i]))) m.lead |= bit;
-    if (p[i] == kLead) m.glyphLead |= bit;
+    const Glyph* glyph = p[i] == kLead ? glyphWithTrail(static_cast<char>(p[i + 1])) : nullptr;
+    if (glyph != nullptr) m.glyph |= bit;
+    if (glyph != nullptr && glyph->makesForm) m.formGlyph |= bit;
     if (p[i] == '[' || p[i] == kSelectedMarker[0]) m.opener |= bit;
   }
   return m;
@@ -55,6 +57,16 @@ inline std::uint64_t bits(__m128i m, std::size_t lane) {
 
 }  // namespace
 
+// The second bytes of the glyphs, those that make a form first.
+constexpr unsigned char kFormTrail0 = static_cast<unsigned char>(kGlyphs[0].bytes[1]);
+constexpr unsigned char kFormTrail1 = static_cast<unsigned char>(kGlyphs[1].bytes[1]);
+constexpr unsigned char kDotTrail = static_cast<unsigned char>(kGlyphs[2].bytes[1]);
+constexpr unsigned char kFormTrail3 = static_cast<unsigned char>(kGlyphs[3].bytes[1]);
+constexpr unsigned char kFormTrail4 = static_cast<unsigned char>(kGlyphs[4].bytes[1]);
+static_assert(kGlyphs.size() == 5 && !kGlyphs[2].makesForm && kGlyphs[0].makesForm &&
+                  kGlyphs[1].makesForm && kGlyphs[3].makesForm && kGlyphs[4].makesForm,
+              "the vector form knows the glyph table's shape");
+
 ByteClasses byteClassesSse2(const unsigned char* p) {
   // The lead range 0x81-0x9F, 0xE0-0xFC is one range once bit 5 is
   // flipped (0xA1-0xDC); adding 0xDF moves it to the bottom of the signed
@@ -64,11 +76,17 @@ ByteClasses byteClassesSse2(const unsigned char* p) {
   const __m128i above = _mm_set1_epi8(static_cast<char>(0xBC));
   ByteClasses m;
   for (std::size_t lane = 0; lane < 4; ++lane) {
-    const __m128i x = load(p + 16 * lane);
+    const __m128i x = load(p + 16 * lane), next = load(p + 16 * lane + 1);
     const __m128i lead = _mm_cmpgt_epi8(above, _mm_add_epi8(_mm_xor_si128(x, flip), shift));
+    const __m128i lead81 = eq(x, kLead);
+    const __m128i form = _mm_or_si128(_mm_or_si128(eq(next, kFormTrail0), eq(next, kFormTrail1)),
+                                      _mm_or_si128(eq(next, kFormTrail3), eq(next, kFormTrail4)));
+    const __m128i formGlyph = _mm_and_si128(lead81, form);
     m.lead |= bits(lead, lane);
-    m.glyphLead |= bits(eq(x, kLead), lane);
-    m.opener |= bits(_mm_or_si128(eq(x, '['), eq(x, static_cast<unsigned char>(kSelectedMarker[0]))), lane);
+    m.formGlyph |= bits(formGlyph, lane);
+    m.glyph |= bits(_mm_or_si128(formGlyph, _mm_and_si128(lead81, eq(next, kDotTrail))), lane);
+    m.opener |= bits(
+        _mm_or_si128(eq(x, '['), eq(x, static_cast<unsigned char>(kSelectedMarker[0]))), lane);
   }
   return m;
 }
@@ -76,6 +94,15 @@ ByteClasses byteClassesSse2(const unsigned char* p) {
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
   for (std::size_t lane = 0; lane < 4; ++lane) mask |= bits(eq(load(p + 16 * lane), '\n'), lane);
+  return mask;
+}
+
+std::uint64_t equalMask(const unsigned char* p, unsigned char a, unsigned char b) {
+  std::uint64_t mask = 0;
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    const __m128i x = load(p + 16 * lane);
+    mask |= bits(_mm_or_si128(eq(x, a), eq(x, b)), lane);
+  }
   return mask;
 }
 
@@ -109,6 +136,12 @@ ByteClasses byteClasses(const unsigned char* p) { return byteClassesScalar(p); }
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
   for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{p[i] == '\n'} << i;
+  return mask;
+}
+
+std::uint64_t equalMask(const unsigned char* p, unsigned char a, unsigned char b) {
+  std::uint64_t mask = 0;
+  for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{p[i] == a || p[i] == b} << i;
   return mask;
 }
 
@@ -160,33 +193,18 @@ bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_
 
 namespace {
 
-// What follows a glyph lead: bit 0 set for a glyph, bit 1 for one that
-// makes a form.
-struct GlyphTrails {
-  unsigned char kind[256] = {};
-  constexpr GlyphTrails() {
-    for (const Glyph& glyph : kGlyphs)
-      kind[static_cast<unsigned char>(glyph.bytes[1])] = glyph.makesForm ? 3 : 1;
-  }
-};
-constexpr GlyphTrails kGlyphTrails;
-
-// The marks of the block at p, whose first n bytes (n <= 64) belong to the
-// text; left bytes of the text are readable from p. Candidates are taken
-// at character starts only, and what must follow them is checked byte by
-// byte: they are few, and a check never reads past the text.
+// The marks of the block at p from its classes, whose first bits (valid)
+// belong to the text; left bytes of the text are readable from p. Dates
+// and markers are few, so what follows an opener is checked byte by byte,
+// never past the text.
 void markBlock(const unsigned char* p, std::size_t left, std::uint64_t valid,
                const ByteClasses& m, bool& carry, BlockMarks& block) {
   const std::uint64_t starts = ~trailMask(m.lead & valid, carry) & valid;
+  // A glyph needs its second byte inside the text.
+  const std::uint64_t paired = left > 64 ? valid : valid >> 1;
   block.starts = starts;
-  std::uint64_t glyphs = 0, formGlyphs = 0;
-  for (std::uint64_t c = m.glyphLead & starts; c != 0; c &= c - 1) {
-    const unsigned i = lowestBit(c);
-    if (i + 1 >= left) break;
-    const std::uint64_t kind = kGlyphTrails.kind[p[i + 1]];
-    glyphs |= (kind & 1) << i;
-    formGlyphs |= (kind >> 1) << i;
-  }
+  block.glyphs = m.glyph & starts & paired;
+  block.formGlyphs = m.formGlyph & starts & paired;
   std::uint64_t dates = 0, markers = 0;
   for (std::uint64_t c = m.opener & starts; c != 0; c &= c - 1) {
     const unsigned i = lowestBit(c);
@@ -195,8 +213,6 @@ void markBlock(const unsigned char* p, std::size_t left, std::uint64_t valid,
     if (rest.starts_with("[]")) dates |= std::uint64_t{1} << i;
     if (rest == kSelectedMarker) markers |= std::uint64_t{1} << i;
   }
-  block.glyphs = glyphs;
-  block.formGlyphs = formGlyphs;
   block.dates = dates;
   block.markers = markers;
 }
@@ -210,17 +226,13 @@ bool MarkScanner::next(BlockMarks& block) {
   const auto* data = reinterpret_cast<const unsigned char*>(text_.data()) + at_;
   block.base = at_;
   at_ += 64;
-  if (left >= 64) {
-    markBlock(data, left, ~std::uint64_t{0}, byteClasses(data), carry_, block);
-    return true;
-  }
-  const std::uint64_t valid = bitsBelow(static_cast<unsigned>(left));
-  if (readable_ >= size + 64) {
+  const std::uint64_t valid = left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
+  if (left > 64 || readable_ >= size + 64) {
     markBlock(data, left, valid, byteClasses(data), carry_, block);
     return true;
   }
   // The last block, copied: the bytes past the text may not be readable.
-  unsigned char padded[64] = {};
+  unsigned char padded[65] = {};
   std::memcpy(padded, data, left);
   markBlock(data, left, valid, byteClasses(padded), carry_, block);
   return true;

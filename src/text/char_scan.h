@@ -22,11 +22,13 @@
 namespace formtext {
 
 // The byte classes a block's marks are found from, bit i for p[i] of the
-// 64 bytes at p (all 64 must be readable). Whether a byte starts a
-// character, and what follows a candidate, is worked out from these.
+// 64 bytes at p; p[64] must be readable too, as a glyph's second byte.
+// Whether a byte starts a character, and what follows an opener, is worked
+// out from these.
 struct ByteClasses {
   std::uint64_t lead = 0;       // a byte in the lead range
-  std::uint64_t glyphLead = 0;  // the lead byte of every glyph, 0x81
+  std::uint64_t glyph = 0;      // 0x81 followed by the second byte of a glyph
+  std::uint64_t formGlyph = 0;  // the same, for the glyphs that make a form
   std::uint64_t opener = 0;     // "[" or "^": a date or a marker may start here
 };
 
@@ -42,6 +44,9 @@ std::span<const ByteClassesForm> byteClassesForms();
 
 // Bit i set where p[i] is a line feed, for the 64 bytes at p.
 std::uint64_t lineFeedMask(const unsigned char* p);
+
+// Bit i set where p[i] is a or b, for the 64 bytes at p.
+std::uint64_t equalMask(const unsigned char* p, unsigned char a, unsigned char b);
 
 // Bit i set where p[i] is white space, for the 64 bytes at p.
 std::uint64_t whiteSpaceMask(const unsigned char* p);

@@ -39,20 +39,21 @@ TEST(ByteClassesTest, EveryVectorFormEqualsTheScalarForm) {
   EXPECT_GE(byteClassesForms().size(), 1u);
   std::mt19937 rng(7);
   for (int round = 0; round < 20000; ++round) {
-    const std::string block = randomText(rng, 64);
+    const std::string block = randomText(rng, 65);
     const auto* p = reinterpret_cast<const unsigned char*>(block.data());
     const ByteClasses b = byteClassesScalar(p);
     for (ByteClassesForm form : byteClassesForms()) {
       const ByteClasses a = form(p);
       ASSERT_EQ(a.lead, b.lead);
-      ASSERT_EQ(a.glyphLead, b.glyphLead);
+      ASSERT_EQ(a.glyph, b.glyph);
+      ASSERT_EQ(a.formGlyph, b.formGlyph);
       ASSERT_EQ(a.opener, b.opener);
     }
   }
   // Every byte value, in every lane.
   std::string all(256, '\0');
   for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<char>(i);
-  for (std::size_t at = 0; at + 64 <= all.size(); at += 16) {
+  for (std::size_t at = 0; at + 65 <= all.size(); at += 16) {
     const auto* p = reinterpret_cast<const unsigned char*>(all.data()) + at;
     for (ByteClassesForm form : byteClassesForms()) {
       ASSERT_EQ(form(p).lead, byteClassesScalar(p).lead) << at;

@@ -57,10 +57,9 @@ double readFull(std::string_view text) {
 
 }  // namespace
 
-bool readPlainDecimal(std::string_view text, double& value) {
-  const char* end = text.data() + text.size();
+const char* readPlainDecimal(const char* p, const char* end, double& value) {
   bool negative = false;
-  const char* p = skipSign(skipWhiteSpace(text.data(), end), end, negative);
+  p = skipSign(skipWhiteSpace(p, end), end, negative);
   // The whole part, then the fraction, each in a loop of its own.
   std::uint64_t digits = 0;
   const char* const whole = p;
@@ -79,14 +78,18 @@ bool readPlainDecimal(std::string_view text, double& value) {
   }
   // At most 15 digits: the value and its power of ten are exact doubles.
   // No digit at all (inf, nan, a lone point) is the full reader's to judge.
-  if (count == 0 || count > 15) return false;
+  if (count == 0 || count > 15) return nullptr;
   // An exponent, or the x of 0x, makes it another kind of number.
-  if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return false;
+  if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return nullptr;
   // Both operands are exact, so one correctly rounded division gives the
   // correctly rounded value.
   const double magnitude = static_cast<double>(digits) / kExactPowers[fraction];
   value = negative ? -magnitude : magnitude;
-  return true;
+  return p;
+}
+
+bool readPlainDecimal(std::string_view text, double& value) {
+  return readPlainDecimal(text.data(), text.data() + text.size(), value) != nullptr;
 }
 
 double readReal(std::string_view text) {
