@@ -21,6 +21,9 @@ constexpr std::size_t kWindow = 1 << 20;
 
 std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 : kWindow; }
 
+static_assert(LineReader::kSlack >= OutputSink::kSpanSlack,
+              "a line in the window can be copied by the sink's fixed-size move");
+
 // Where a run stands, for the report of a failure. Lines are numbered only
 // where an observer is told: without one, the sweeps pass over most lines
 // without counting them.
@@ -73,7 +76,7 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
     ++at.line;
     if (observer == nullptr && passesUnchanged(line)) {
       label.set(Step::kTextItemSearch);
-      out.writeLine(line);
+      out.writeLineSpan(line);  // from the window, which has room after it
       return;
     }
     applyStateRecord(line, state, label);

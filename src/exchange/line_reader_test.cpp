@@ -1,5 +1,6 @@
 #include "exchange/line_reader.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,47 @@ TEST(LineReaderTest, ForEachAgreesWithNext) {
                    [&swept](std::string_view line) { swept.emplace_back(line); });
     EXPECT_EQ(swept, linesOf(input, window)) << "window " << window;
     EXPECT_EQ(reader.longestLine(), 90u) << "window " << window;  // 88 bytes and CR LF
+  }
+}
+
+// The sweep hands every line that begins with c or h to each, and the
+// others in runs or to each, in order, in every window.
+TEST(LineReaderTest, SweepHandsOnEveryLineInOrder) {
+  std::mt19937 rng(17);
+  static const char kFirst[] = {'c', 'h', 'l', 'x', '\n', '\r'};
+  for (int round = 0; round < 300; ++round) {
+    std::string input;
+    for (std::size_t n = rng() % 60; n > 0; --n) {
+      input += kFirst[rng() % sizeof kFirst];
+      input += std::string(rng() % 4 == 0 ? rng() % 200 : rng() % 20, 'y');
+      input += rng() % 3 ? "\n" : "\r\n";
+    }
+    if (rng() % 2) input += "cz";
+    for (std::size_t window : {8u, 64u, 100u, 4096u}) {
+      MemorySource source(input);
+      LineReader reader(source, input.size(), window);
+      Lines swept;
+      reader.sweep(
+          'c', 'h', [](std::string_view) { return true; },
+          [&swept](std::string_view line) { swept.emplace_back(line); },
+          [&swept](std::string_view run) {
+            ASSERT_TRUE(run.ends_with('\n'));
+            for (std::size_t at = 0; at < run.size();) {
+              const std::size_t end = run.find('\n', at);
+              std::string_view line = run.substr(at, end - at);
+              if (line.ends_with('\r')) line.remove_suffix(1);
+              EXPECT_FALSE(line.starts_with('c') || line.starts_with('h')) << line;
+              swept.emplace_back(line);
+              at = end + 1;
+            }
+          });
+      ASSERT_EQ(swept, linesOf(input, window)) << round << " window " << window;
+      MemorySource again(input);
+      LineReader exact(again, input.size(), window);
+      exact.forEach([](std::string_view) { return true; }, [](std::string_view) {});
+      EXPECT_GE(reader.longestLine(), exact.longestLine());
+      EXPECT_LE(reader.longestLine(), exact.longestLine() + 63);
+    }
   }
 }
 

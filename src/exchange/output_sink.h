@@ -24,11 +24,13 @@ class OutputSink {
   virtual ~OutputSink();
 
   // Inline for the common case, a short span that fits: a form item is
-  // written as many of them.
+  // written as many of them. The members are read once: a store of a char
+  // may alias them, and the compiler would read them again after each.
   void write(std::string_view bytes) {
-    if (bytes.size() <= capacity_ - used_) {
-      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
+    const std::size_t used = used_;
+    if (bytes.size() <= capacity_ - used) {
+      std::memcpy(buffer_.get() + used, bytes.data(), bytes.size());
+      used_ = used + bytes.size();
       return;
     }
     writeLong(bytes);
@@ -36,16 +38,42 @@ class OutputSink {
   // bytes followed by CR LF, the line end of every output line; inline,
   // as it runs for most lines.
   void writeLine(std::string_view bytes) {
-    if (bytes.size() + 2 <= capacity_ - used_) {  // the common case: one copy
-      char* at = buffer_.get() + used_;
-      if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());  // empty lines are common
-      at[bytes.size()] = '\r';
-      at[bytes.size() + 1] = '\n';
-      used_ += bytes.size() + 2;
+    const std::size_t used = used_, n = bytes.size();
+    if (n + 2 <= capacity_ - used) {  // the common case: one copy
+      char* at = buffer_.get() + used;
+      used_ = used + n + 2;
+      if (n != 0) std::memcpy(at, bytes.data(), n);  // empty lines are common
+      at[n] = '\r';
+      at[n + 1] = '\n';
       return;
     }
     write(bytes);
     write("\r\n");
+  }
+  // write and writeLine for bytes followed by kSpanSlack readable bytes (a
+  // line in the reader's window): a short one is copied in one fixed-size
+  // move, so its length costs no branch that the processor must guess.
+  static constexpr std::size_t kSpanSlack = 32;
+  void writeSpan(std::string_view bytes) {
+    const std::size_t used = used_, n = bytes.size();
+    if (n <= kSpanSlack && kSpanSlack <= capacity_ - used) {
+      used_ = used + n;
+      std::memcpy(buffer_.get() + used, bytes.data(), kSpanSlack);
+      return;
+    }
+    write(bytes);
+  }
+  void writeLineSpan(std::string_view bytes) {
+    const std::size_t used = used_, n = bytes.size();
+    if (n <= kSpanSlack && kSpanSlack + 2 <= capacity_ - used) {
+      char* at = buffer_.get() + used;
+      used_ = used + n + 2;
+      std::memcpy(at, bytes.data(), kSpanSlack);
+      at[n] = '\r';
+      at[n + 1] = '\n';
+      return;
+    }
+    writeLine(bytes);
   }
   // Whole lines as read, each ending in LF, written with CR LF line ends:
   // a line that ends in CR LF already is copied as it is. readable, at

@@ -109,16 +109,26 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
 
   // One scan finds what the next three steps ask.
   const LineMarks marks(line, readable);
-  const FirstMarks first = findFirstMarks(marks);
+  const FirstMarks& first = marks.first();
   label.set(Step::kBracketSearch);
   const bool dated = first.date != std::string_view::npos;
   if (dated) result.date = context.date(label);
 
   label.set(Step::kGlyphSearch);
   result.form = first.formGlyph != std::string_view::npos;
-  auto write = [&out](std::string_view piece) { out.write(piece); };
+  // Spans of a line in the reader's window have room after them for the
+  // sink's fixed-size copy.
+  const bool roomy = readable >= line.size() + OutputSink::kSpanSlack;
+  auto copy = [&out, roomy](std::string_view span) {
+    if (roomy) {
+      out.writeSpan(span);
+    } else {
+      out.write(span);
+    }
+  };
+  auto insert = [&out](std::string_view piece) { out.write(piece); };
   if (!result.form) {
-    writeRewritten(marks, result.date, false, ClickHit{}, first.date, write);
+    writeRewritten(marks, result.date, false, ClickHit{}, first.date, copy, insert);
     return;
   }
 
@@ -138,7 +148,8 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   layout.textStart = textStart(line);
   layout.dateLength = result.date.size();
   result.hit = findClickedGlyph(marks, layout, header.clickX);
-  writeRewritten(marks, result.date, true, result.hit, std::min(first.date, first.marker), write);
+  writeRewritten(marks, result.date, true, result.hit, std::min(first.date, first.marker), copy,
+                 insert);
   label.set(Step::kJoinCells);
   return;
 }

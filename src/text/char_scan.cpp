@@ -240,9 +240,23 @@ bool MarkScanner::next(BlockMarks& block) {
 
 LineMarks::LineMarks(std::string_view line, std::size_t readable)
     : line_(line), readable_(readable) {
+  constexpr std::size_t npos = std::string_view::npos;
+  auto take = [](std::size_t& at, const BlockMarks& block, std::uint64_t found) {
+    if (at == npos && found != 0) at = block.base + lowestBit(found);
+  };
+  auto note = [&](const BlockMarks& block) {
+    take(first_.date, block, block.dates);
+    take(first_.formGlyph, block, block.formGlyphs);
+    take(first_.marker, block, block.markers);
+  };
   MarkScanner scanner(line, 0, readable);
-  while (kept_ < kKept && scanner.next(blocks_[kept_])) ++kept_;
+  while (kept_ < kKept && scanner.next(blocks_[kept_])) note(blocks_[kept_++]);
   carry_ = scanner.carry();  // for reads past the kept blocks
+  // A longer line is scanned on until all three are found.
+  for (BlockMarks block; (first_.date == npos || first_.formGlyph == npos ||
+                          first_.marker == npos) &&
+                         scanner.next(block);)
+    note(block);
 }
 
 }  // namespace formtext

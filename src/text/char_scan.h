@@ -131,6 +131,13 @@ constexpr int countBits(std::uint64_t mask) {
   return static_cast<int>((mask * 0x0101010101010101u) >> 56);
 }
 
+// Where a line's marks first stand; npos for none.
+struct FirstMarks {
+  std::size_t date = std::string_view::npos;       // "[]"
+  std::size_t formGlyph = std::string_view::npos;  // ○ ◯ □ ■
+  std::size_t marker = std::string_view::npos;     // ^o●
+};
+
 // The marks of a whole line, block by block from its start, worked out once
 // and then read by every step that needs them. The first kKept blocks are
 // kept; the later blocks of a longer line are worked out again on each read.
@@ -142,6 +149,9 @@ class LineMarks {
   explicit LineMarks(std::string_view line, std::size_t readable = 0);
 
   std::string_view line() const { return line_; }
+  // The first "[]", form glyph and marker of the line, each at a character
+  // start, found as the blocks are worked out.
+  const FirstMarks& first() const { return first_; }
 
   // Calls visit(const BlockMarks&) for each block from the one that holds
   // from (a character start) to the end, in order, with the marks before
@@ -163,6 +173,7 @@ class LineMarks {
   std::array<BlockMarks, kKept> blocks_;
   std::size_t kept_ = 0;
   std::size_t readable_;
+  FirstMarks first_;
   bool carry_ = false;  // into the first block not kept
 };
 

@@ -120,6 +120,19 @@ TEST(MarkScannerTest, ReadsNothingPastTheTextsEnd) {
   EXPECT_EQ(findMark(bytes, 0, [](const BlockMarks& b) { return b.glyphs; }), 72u);
 }
 
+TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
+  std::mt19937 rng(13);
+  for (int round = 0; round < 2000; ++round) {
+    // Up to 16 blocks: past the kept ones too.
+    const std::string text = std::string(rng() % 900, 'a') + randomText(rng, rng() % 200);
+    const LineMarks marks(text);
+    const FirstMarks& first = marks.first();
+    EXPECT_EQ(first.date, findMark(text, 0, [](const BlockMarks& b) { return b.dates; }));
+    EXPECT_EQ(first.formGlyph, findMark(text, 0, [](const BlockMarks& b) { return b.formGlyphs; }));
+    EXPECT_EQ(first.marker, findMark(text, 0, [](const BlockMarks& b) { return b.markers; }));
+  }
+}
+
 TEST(WordsOneAndThreeTest, AgreesWithSplitWordsOrDeclines) {
   std::mt19937 rng(5);
   static const char kBytes[] = {' ', ' ', '\t', '\r', '\v', 'a', '1', '.', '"', '\x81'};

@@ -56,19 +56,4 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
   return hit;
 }
 
-FirstMarks findFirstMarks(const LineMarks& marks) {
-  FirstMarks first;
-  constexpr std::size_t npos = std::string_view::npos;
-  auto take = [](std::size_t& at, const BlockMarks& block, std::uint64_t found) {
-    if (at == npos && found != 0) at = block.base + lowestBit(found);
-  };
-  marks.visit(0, [&](const BlockMarks& block) {
-    take(first.date, block, block.dates);
-    take(first.formGlyph, block, block.formGlyphs);
-    take(first.marker, block, block.markers);
-    return first.date == npos || first.formGlyph == npos || first.marker == npos;
-  });
-  return first;
-}
-
 }  // namespace formtext

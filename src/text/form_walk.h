@@ -62,29 +62,19 @@ inline ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout
   return findClickedGlyph(LineMarks(line), layout, clickX);
 }
 
-// Where a line's marks first stand, from one scan; npos for none.
-struct FirstMarks {
-  std::size_t date = std::string_view::npos;
-  std::size_t formGlyph = std::string_view::npos;
-  std::size_t marker = std::string_view::npos;
-};
-
-// The first "[]", form glyph (○ ◯ □ ■) and marker of the line, each at a
-// character start; the scan ends as soon as all three are found.
-FirstMarks findFirstMarks(const LineMarks& marks);
-
-// Hands the line to write(std::string_view) in spans: every "[]" with date
-// inside, and, for a form, every marker removed and the hit glyph flipped.
-// from is where the first "[]" or (for a form) marker stands, npos when
-// there is none; the scan for them starts there.
-template <typename Write>
+// Hands the line to copy(std::string_view) in spans, and what goes between
+// them to insert(std::string_view): every "[]" gets date inside, and, for a
+// form, every marker is removed and the hit glyph flipped. from is where the
+// first "[]" or (for a form) marker stands, npos when there is none; the
+// scan for them starts there.
+template <typename Copy, typename Insert>
 void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
-                    std::size_t from, Write&& write) {
+                    std::size_t from, Copy&& copy, Insert&& insert) {
   const std::string_view line = marks.line();
   std::size_t copied = 0;  // bytes before this are written
   if (hit.found() && (from == std::string_view::npos || hit.at < from)) {
-    write(line.substr(0, hit.at));
-    write(hit.glyph->flipped);
+    copy(line.substr(0, hit.at));
+    insert(hit.glyph->flipped);
     copied = hit.at + 2;
   }
   if (from != std::string_view::npos) {
@@ -98,22 +88,29 @@ void writeRewritten(const LineMarks& marks, std::string_view date, bool form, co
         const std::size_t at = block.base + i;
         const std::uint64_t bit = std::uint64_t{1} << i;
         if (block.dates & bit) {
-          write(line.substr(copied, at + 1 - copied));  // up to and with "["
-          write(date);
+          copy(line.substr(copied, at + 1 - copied));  // up to and with "["
+          insert(date);
           copied = at + 1;
         } else if (form && (block.markers & bit)) {
-          write(line.substr(copied, at - copied));
+          copy(line.substr(copied, at - copied));
           copied = at + 4;
         } else {
-          write(line.substr(copied, at - copied));
-          write(hit.glyph->flipped);
+          copy(line.substr(copied, at - copied));
+          insert(hit.glyph->flipped);
           copied = at + 2;
         }
       }
       return true;
     });
   }
-  write(line.substr(copied));
+  copy(line.substr(copied));
+}
+
+// The same with one writer for both.
+template <typename Write>
+void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
+                    std::size_t from, Write&& write) {
+  writeRewritten(marks, date, form, hit, from, write, write);
 }
 
 // The same, scanning the whole line.

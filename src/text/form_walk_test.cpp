@@ -23,7 +23,7 @@ std::string rewrite(std::string_view line, std::string_view date, const FormLayo
                     double click) {
   std::string out;
   const LineMarks marks(line);
-  const FirstMarks first = findFirstMarks(marks);
+  const FirstMarks& first = marks.first();
   const ClickHit hit = findClickedGlyph(marks, layout, click);
   writeRewritten(marks, date, true, hit, std::min(first.date, first.marker),
                  [&out](std::string_view piece) { out.append(piece); });
