@@ -1,6 +1,7 @@
 #include "exchange/records.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/char_scan.h"
 #include "text/numbers.h"
@@ -154,12 +155,49 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   return;
 }
 
+namespace {
+
+// Words 1 and 3 as plain decimals, from one white-space mask of the first
+// 64 bytes, where both end within them; false for anything else.
+bool plainHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable) {
+  const std::size_t n = line.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+  unsigned char padded[64];
+  std::uint64_t inLine = ~std::uint64_t{0};
+  if (n < 64) {
+    inLine = bitsBelow(static_cast<unsigned>(n));
+    if (readable < n + 64) {
+      std::memset(padded, ' ', sizeof padded);
+      std::memcpy(padded, p, n);
+      p = padded;
+    }
+  }
+  // What lies past the line ends its last word.
+  const std::uint64_t blank = whiteSpaceMask(p) | ~inLine;
+  const std::uint64_t word = ~blank;
+  std::uint64_t starts = word & ~(word << 1);
+  starts &= starts - 1;  // past word 0, the key
+  if (starts == 0) return false;
+  const unsigned first = lowestBit(starts);
+  starts &= starts - 1;
+  starts &= starts - 1;
+  if (starts == 0) return false;
+  const unsigned third = lowestBit(starts);
+  // Word 3 must end inside the mask, so that nothing past it is read.
+  const std::uint64_t after = blank & ~bitsBelow(third);
+  if (after == 0) return false;
+  const char* text = line.data();
+  const char* end1 = text + lowestBit(blank & ~bitsBelow(first));
+  const char* end3 = text + lowestBit(after);
+  return readPlainDecimal(text + first, end1, one) != nullptr &&
+         readPlainDecimal(text + third, end3, three) != nullptr;
+}
+
+}  // namespace
+
 void readHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable) {
   // The host writes short words and plain decimals: both have a fast path.
-  std::string_view a, b;
-  if (wordsOneAndThree(line, a, b, readable) && readPlainDecimal(a, one) &&
-      readPlainDecimal(b, three))
-    return;
+  if (plainHeadNumbers(line, one, three, readable)) return;
   const WordSlots words = splitWords(line, 4);
   one = readReal(words[1]);
   three = readReal(words[3]);

@@ -154,43 +154,6 @@ std::uint64_t whiteSpaceMask(const unsigned char* p) {
 
 #endif
 
-bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_view& three,
-                      std::size_t readable) {
-  const std::size_t n = text.size();
-  unsigned char padded[64];
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  std::uint64_t inText = ~std::uint64_t{0};
-  if (n < 64) {
-    inText = bitsBelow(static_cast<unsigned>(n));
-    if (readable < n + 64) {
-      std::memset(padded, ' ', sizeof padded);
-      if (n > 0) std::memcpy(padded, p, n);
-      p = padded;
-    }
-  }
-  // What lies after the text ends its last word and starts no other.
-  const std::uint64_t word = ~whiteSpaceMask(p) & inText;
-  const std::uint64_t starts = word & ~(word << 1);
-  const std::uint64_t lasts = word & ~(word >> 1);  // the last byte of each word
-  // Word k, or empty where the text has fewer words; false where it may go
-  // on past the mask.
-  auto take = [&](int k, std::string_view& out) {
-    std::uint64_t s = starts;
-    for (int i = 0; i < k && s != 0; ++i) s &= s - 1;
-    if (s == 0) return n <= 64;
-    const unsigned first = lowestBit(s);
-    const unsigned last = lowestBit(lasts & ~bitsBelow(first));
-    if (last == 63 && n > 64) return false;
-    out = text.substr(first, last - first + 1);
-    return true;
-  };
-  std::string_view a, b;
-  if (!take(1, a) || !take(3, b)) return false;
-  one = a;
-  three = b;
-  return true;
-}
-
 namespace {
 
 // The marks of the block at p from its classes, whose first bits (valid)

@@ -51,14 +51,6 @@ std::uint64_t equalMask(const unsigned char* p, unsigned char a, unsigned char b
 // Bit i set where p[i] is white space, for the 64 bytes at p.
 std::uint64_t whiteSpaceMask(const unsigned char* p);
 
-// Words 1 and 3 of text as splitWords finds them (the first word is word
-// 0), from one white-space mask, for a text whose first four words end
-// within its first 64 bytes; false, with nothing set, for any other text.
-// readable as for MarkScanner: with 64 bytes to spare, the text is read in
-// place.
-bool wordsOneAndThree(std::string_view text, std::string_view& one, std::string_view& three,
-                      std::size_t readable = 0);
-
 // The trail bytes of a block from its lead mask, given whether its first
 // byte is a trail (the carry); sets carry for the next block.
 constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {

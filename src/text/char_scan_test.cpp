@@ -8,7 +8,6 @@
 
 #include "text/byte_classes.h"
 #include "text/glyphs.h"
-#include "text/text_bytes.h"
 
 namespace formtext {
 namespace {
@@ -131,31 +130,6 @@ TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
     EXPECT_EQ(first.formGlyph, findMark(text, 0, [](const BlockMarks& b) { return b.formGlyphs; }));
     EXPECT_EQ(first.marker, findMark(text, 0, [](const BlockMarks& b) { return b.markers; }));
   }
-}
-
-TEST(WordsOneAndThreeTest, AgreesWithSplitWordsOrDeclines) {
-  std::mt19937 rng(5);
-  static const char kBytes[] = {' ', ' ', '\t', '\r', '\v', 'a', '1', '.', '"', '\x81'};
-  for (int round = 0; round < 50000; ++round) {
-    // Every other round reads in place, with word bytes after the text.
-    std::string bytes(rng() % 90 + 64, 'x');
-    for (char& c : bytes) c = kBytes[rng() % sizeof kBytes];
-    const std::string_view text = std::string_view(bytes).substr(0, bytes.size() - 64);
-    const std::size_t readable = round % 2 == 0 ? 0 : bytes.size();
-    std::string_view one = "unset", three = "unset";
-    const WordSlots words = splitWords(text, 4);
-    if (wordsOneAndThree(text, one, three, readable)) {
-      ASSERT_EQ(one, words[1]) << round;
-      ASSERT_EQ(three, words[3]) << round;
-    } else {
-      ASSERT_GT(text.size(), 64u) << round;
-      ASSERT_EQ(one, "unset");
-    }
-  }
-  std::string_view one, three;
-  EXPECT_TRUE(wordsOneAndThree("ch 12.5 40 30 0 \"abc", one, three));
-  EXPECT_EQ(one, "12.5");
-  EXPECT_EQ(three, "30");
 }
 
 }  // namespace
