@@ -28,7 +28,9 @@ void FileSource::rewind() {
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window)
-    : source_(source), limit_(limit), buffer_(new char[window + kSlack]()), capacity_(window) {}
+    : source_(source), limit_(limit), buffer_(new char[window + kSlack]), capacity_(window) {
+  clearSlack();
+}
 
 void LineReader::loadMask(std::size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(buffer_.get()) + at;
@@ -71,15 +73,17 @@ bool LineReader::fill() {
     consumed_ -= end_ + got - at;
     end_ = at;
     ended_ = true;
+    clearSlack();
     return true;
   }
   end_ += got;
+  clearSlack();
   return true;
 }
 
 void LineReader::grow() {
   const std::size_t capacity = capacity_ * 2;
-  std::unique_ptr<char[]> bigger(new char[capacity + kSlack]());
+  std::unique_ptr<char[]> bigger(new char[capacity + kSlack]);
   std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);
   end_ -= begin_;
   searched_ -= begin_;
@@ -87,6 +91,7 @@ void LineReader::grow() {
   buffer_ = std::move(bigger);
   maskValid_ = false;
   capacity_ = capacity;
+  clearSlack();
 }
 
 // Passes over the rest of a line too long to keep; false when the input

@@ -121,6 +121,10 @@ class LineReader {
     return end_;
   }
   void loadMask(std::size_t at);
+  // The kSlack bytes after the data are read with it, never used: they are
+  // cleared, so that no read meets bytes never written. The window itself
+  // is not cleared, as the reads fill it.
+  void clearSlack() { std::memset(buffer_.get() + end_, 0, kSlack); }
   void note(std::size_t length) {
     if (length > longest_) longest_ = length;
   }
