@@ -24,9 +24,7 @@ std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 :
 static_assert(LineReader::kSlack >= OutputSink::kSpanSlack,
               "a line in the window can be copied by the sink's fixed-size move");
 
-// Where a run stands, for the report of a failure. Lines are numbered only
-// where an observer is told: without one, the sweeps pass over most lines
-// without counting them.
+// Where a run stands, for the report of a failure.
 struct RunPosition {
   int pass = 1;
   std::size_t line = 0;
@@ -39,7 +37,7 @@ struct InputSeen {
 };
 
 InputSeen passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header, StepLabel& label,
-                  RunPosition& at, bool counted) {
+                  RunPosition& at) {
   LineReader lines(source, limit, windowFor(limit));
   // Only header records need to be whole; of any other line the first
   // bytes decide, so a long text item does not grow the window here.
@@ -51,14 +49,11 @@ InputSeen passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header,
       label.set(Step::kSpacingRecord);
     }
   };
-  if (counted) {
-    lines.forEach(isHeaderRecord, each);
-  } else {
-    // Every header key begins with h; the other lines only leave the label
-    // where every line of this pass leaves it.
-    lines.sweep('h', 'h', isHeaderRecord, each,
-                [&](std::string_view) { label.set(Step::kSpacingRecord); });
-  }
+  // Empty lines only leave the label where every line of this pass does.
+  lines.forEach(isHeaderRecord, each, [&](std::size_t n) {
+    at.line += n;
+    label.set(Step::kSpacingRecord);
+  });
   return {lines.inputSize(), lines.longestLine()};  // its window is freed here
 }
 
@@ -92,11 +87,11 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
   if (observer) {
     lines.forEach(keepAll, each);
   } else {
-    // Only records that begin with c or h can change; runs of the other
-    // lines, most of a drawing, are copied with their line ends made CR LF.
-    lines.sweep('c', 'h', keepAll, each, [&](std::string_view run) {
+    // Runs of empty lines, 64 at a time.
+    lines.forEach(keepAll, each, [&](std::size_t n) {
+      at.line += n;
       label.set(Step::kTextItemSearch);
-      out.writeLines(run, run.size() + LineReader::kSlack);
+      out.writeEmptyLines(n);
     });
   }
   // Fewer bytes than pass one saw: the file changed under the run.
@@ -125,7 +120,7 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     observer->failed(at.pass, at.line, label.step());
   };
   try {
-    const InputSeen seen = passOne(source, limit, header, label, at, observer != nullptr);
+    const InputSeen seen = passOne(source, limit, header, label, at);
     headerShown = true;
     if (observer) observer->headerRead(header);
     passTwo(source, seen.size, seen.longest, header, today, label, out, at, observer);

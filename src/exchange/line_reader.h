@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 #include "text/char_scan.h"
 
@@ -60,6 +61,9 @@ class FileSource : public ByteSource {
   std::FILE* file_;
 };
 
+// forEach without a blanks callback: empty lines go to each, one by one.
+struct NoBlanks {};
+
 class LineReader {
  public:
   // Every line handed out has this many readable bytes after it in the
@@ -82,19 +86,14 @@ class LineReader {
 
   // Hands every remaining line to each(line), by next's rules, with the
   // lines of a full window split in one sweep of line feed masks: the path
-  // of files with many short lines.
+  // of files with many short lines. A block of 64 line feeds that starts a
+  // line, 64 empty lines, goes to blanks(64) instead, where it is given.
+  template <typename Keep, typename Each, typename Blanks>
+  void forEach(Keep&& keep, Each&& each, Blanks&& blanks);
   template <typename Keep, typename Each>
-  void forEach(Keep&& keep, Each&& each);
-
-  // forEach for a pass that looks at few lines: each(line) gets the lines
-  // that start with the byte a or b, and pass(run) the others, in runs of
-  // whole lines as read, each with its LF (and a CR before it, if any).
-  // A block of 64 bytes that starts no such line costs a few instructions,
-  // however many lines it holds. Lines that the sweep cannot see whole in
-  // the window go to each, whatever their first byte. Afterwards
-  // longestLine() may be up to 63 bytes above the longest line.
-  template <typename Keep, typename Each, typename Pass>
-  void sweep(char a, char b, Keep&& keep, Each&& each, Pass&& pass);
+  void forEach(Keep&& keep, Each&& each) {
+    forEach(keep, each, NoBlanks{});
+  }
 
   // Where the input ended: the bytes before its 0x1A, its end or the limit.
   std::size_t inputSize() const { return consumed_ - (end_ - begin_); }
@@ -184,8 +183,8 @@ bool LineReader::next(std::string_view& line, Keep&& keep) {
   }
 }
 
-template <typename Keep, typename Each>
-void LineReader::forEach(Keep&& keep, Each&& each) {
+template <typename Keep, typename Each, typename Blanks>
+void LineReader::forEach(Keep&& keep, Each&& each, Blanks&& blanks) {
   for (;;) {
     if (!skipping_) {
       // The complete lines of whole blocks of the window, in one sweep.
@@ -193,8 +192,16 @@ void LineReader::forEach(Keep&& keep, Each&& each) {
       std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
       std::size_t longest = longest_;
       for (; q + 64 <= end_; q += 64) {
-        for (std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + q);
-             lf != 0; lf &= lf - 1) {
+        std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + q);
+        if constexpr (!std::is_same_v<std::remove_cvref_t<Blanks>, NoBlanks>) {
+          if (lf == ~std::uint64_t{0} && start == q) {
+            if (longest < 1) longest = 1;
+            blanks(std::size_t{64});
+            start = q + 64;
+            continue;
+          }
+        }
+        for (; lf != 0; lf &= lf - 1) {
           const std::size_t at = q + lowestBit(lf);
           std::size_t length = at - start;
           if (length + 1 > longest) longest = length + 1;
@@ -203,87 +210,6 @@ void LineReader::forEach(Keep&& keep, Each&& each) {
           start = at + 1;
         }
       }
-      longest_ = longest;
-      begin_ = start;
-      searched_ = q;
-      maskValid_ = false;
-    }
-    std::string_view line;
-    if (!next(line, keep)) return;
-    each(line);
-  }
-}
-
-template <typename Keep, typename Each, typename Pass>
-void LineReader::sweep(char a, char b, Keep&& keep, Each&& each, Pass&& pass) {
-  const auto wa = static_cast<unsigned char>(a), wb = static_cast<unsigned char>(b);
-  for (;;) {
-    if (!skipping_) {
-      const char* base = buffer_.get();
-      const auto* bytes = reinterpret_cast<const unsigned char*>(base);
-      // start: the line being read; run: the first line not yet handed on.
-      // No line feed lies in [start, q).
-      std::size_t start = begin_, run = begin_, q = begin_;
-      std::size_t longest = longest_;
-      // Passes over the lines that end in the block at q between start and
-      // bit `to` (up to 64).
-      auto passOver = [&](std::uint64_t lf, unsigned to) {
-        const std::size_t from = start > q ? start - q : 0;
-        if (from >= 64) return;
-        std::uint64_t ends = lf & ~bitsBelow(static_cast<unsigned>(from));
-        if (to < 64) ends &= bitsBelow(to);
-        if (ends == 0) return;
-        const std::size_t first = q + lowestBit(ends) + 1;
-        if (first - start > longest) longest = first - start;
-        if ((ends & (ends - 1)) != 0 && longest < 64) longest = 64;  // the lines inside
-        start = q + 64 - static_cast<std::size_t>(std::countl_zero(ends));
-      };
-      bool whole = true;  // every line up to q was seen whole
-      while (whole && q + 64 <= end_) {
-        std::uint64_t lf = lineFeedMask(bytes + q);
-        // Where the lines that begin in this block start.
-        std::uint64_t starts = lf << 1;
-        if (start == q) starts |= 1;
-        std::uint64_t wanted = starts == 0 ? 0 : starts & equalMask(bytes + q, wa, wb);
-        while (wanted != 0) {
-          const unsigned i = lowestBit(wanted);
-          passOver(lf, i);
-          const std::size_t s = q + i;
-          // The wanted line's end, here or in a later block of the window.
-          std::uint64_t ends = lf & ~bitsBelow(i);
-          std::size_t block = q;
-          while (ends == 0 && block + 128 <= end_) {
-            block += 64;
-            ends = lineFeedMask(bytes + block);
-          }
-          if (ends == 0) {
-            // The rest goes to next(); [s, block) holds no line feed.
-            start = s;
-            q = block > s ? block : s;
-            whole = false;
-            break;
-          }
-          if (block != q) {
-            q = block;
-            lf = ends;
-            starts = lf << 1;
-            wanted = starts & equalMask(bytes + q, wa, wb);
-          }
-          const unsigned e = lowestBit(ends);
-          const std::size_t at = q + e;
-          if (s > run) pass(std::string_view(base + run, s - run));
-          std::size_t length = at - s;
-          if (length + 1 > longest) longest = length + 1;
-          if (length > 0 && base[at - 1] == '\r') --length;  // CR LF
-          each(std::string_view(base + s, length));
-          start = run = at + 1;
-          wanted = e == 63 ? 0 : wanted & ~bitsBelow(e + 1);
-        }
-        if (!whole) break;
-        passOver(lf, 64);
-        q += 64;
-      }
-      if (start > run) pass(std::string_view(base + run, start - run));
       longest_ = longest;
       begin_ = start;
       searched_ = q;

@@ -70,43 +70,33 @@ TEST(LineReaderTest, ForEachAgreesWithNext) {
   }
 }
 
-// The sweep hands every line that begins with c or h to each, and the
-// others in runs or to each, in order, in every window.
-TEST(LineReaderTest, SweepHandsOnEveryLineInOrder) {
+// Runs of empty lines go to blanks 64 at a time, and all else to each, in
+// order, in every window.
+TEST(LineReaderTest, BlocksOfEmptyLinesGoToBlanks) {
   std::mt19937 rng(17);
-  static const char kFirst[] = {'c', 'h', 'l', 'x', '\n', '\r'};
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 200; ++round) {
     std::string input;
-    for (std::size_t n = rng() % 60; n > 0; --n) {
-      input += kFirst[rng() % sizeof kFirst];
-      input += std::string(rng() % 4 == 0 ? rng() % 200 : rng() % 20, 'y');
-      input += rng() % 3 ? "\n" : "\r\n";
+    for (std::size_t n = rng() % 12; n > 0; --n) {
+      input += std::string(rng() % 3 == 0 ? rng() % 300 : rng() % 5, 'y');
+      input += std::string(rng() % 200, '\n');
+      if (rng() % 3 == 0) input += "\r\n";
     }
-    if (rng() % 2) input += "cz";
     for (std::size_t window : {8u, 64u, 100u, 4096u}) {
       MemorySource source(input);
       LineReader reader(source, input.size(), window);
       Lines swept;
-      reader.sweep(
-          'c', 'h', [](std::string_view) { return true; },
+      std::size_t blanks = 0;
+      reader.forEach(
+          [](std::string_view) { return true; },
           [&swept](std::string_view line) { swept.emplace_back(line); },
-          [&swept](std::string_view run) {
-            ASSERT_TRUE(run.ends_with('\n'));
-            for (std::size_t at = 0; at < run.size();) {
-              const std::size_t end = run.find('\n', at);
-              std::string_view line = run.substr(at, end - at);
-              if (line.ends_with('\r')) line.remove_suffix(1);
-              EXPECT_FALSE(line.starts_with('c') || line.starts_with('h')) << line;
-              swept.emplace_back(line);
-              at = end + 1;
-            }
+          [&](std::size_t n) {
+            blanks += n;
+            swept.insert(swept.end(), n, "");
           });
       ASSERT_EQ(swept, linesOf(input, window)) << round << " window " << window;
-      MemorySource again(input);
-      LineReader exact(again, input.size(), window);
-      exact.forEach([](std::string_view) { return true; }, [](std::string_view) {});
-      EXPECT_GE(reader.longestLine(), exact.longestLine());
-      EXPECT_LE(reader.longestLine(), exact.longestLine() + 63);
+      if (window == 4096 && input.find(std::string(128, '\n')) != std::string::npos) {
+        EXPECT_GT(blanks, 0u) << round;
+      }
     }
   }
 }

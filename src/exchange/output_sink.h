@@ -75,11 +75,8 @@ class OutputSink {
     }
     writeLine(bytes);
   }
-  // Whole lines as read, each ending in LF, written with CR LF line ends:
-  // a line that ends in CR LF already is copied as it is. readable, at
-  // least the run's size, is how many bytes from run.data() may be read;
-  // with 64 to spare, line feeds are found in place.
-  void writeLines(std::string_view run, std::size_t readable = 0);
+  // n empty lines, each a CR LF.
+  void writeEmptyLines(std::size_t n);
   // Hands everything buffered to the destination.
   void flush();
 

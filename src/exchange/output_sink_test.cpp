@@ -1,6 +1,5 @@
 #include "exchange/output_sink.h"
 
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,47 +7,22 @@
 namespace formtext {
 namespace {
 
-// What writeLines must write: each line of the run with CR LF, one by one.
-std::string lineByLine(std::string_view run) {
-  std::string out;
-  for (std::size_t at = 0; at < run.size();) {
-    const std::size_t end = run.find('\n', at);
-    std::string_view line = run.substr(at, end - at);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    out.append(line).append("\r\n");
-    at = end + 1;
-  }
-  return out;
-}
-
-TEST(OutputSinkTest, RunsOfLinesGetCrLfLineEnds) {
-  std::mt19937 rng(19);
-  static const char kBytes[] = {'\n', '\n', '\n', '\r', 'a', 'b', ' '};
-  for (int round = 0; round < 3000; ++round) {
-    // Blank runs, short and long lines, CR LF and LF alone, and bytes after
-    // the run that must not be written.
-    std::string bytes;
-    const int kind = round % 3;
-    for (std::size_t n = rng() % 400; n > 0; --n) {
-      bytes += kind == 0 ? '\n' : kBytes[rng() % (kind == 1 ? 4 : sizeof kBytes)];
-    }
-    bytes += '\n';
-    const std::size_t size = bytes.size();
-    bytes += std::string(64, 'z');
-    const std::string_view run(bytes.data(), size);
-    std::string expected = "<";
-    expected += lineByLine(run);
-    expected += '>';
-    for (std::size_t capacity : {8u, 200u, 1u << 16}) {
-      std::string out;
-      {
-        StringSink sink(out, capacity);
-        sink.write("<");
-        sink.writeLines(run, round % 2 ? bytes.size() : size);
-        sink.write(">");
+TEST(OutputSinkTest, EmptyLinesAreCrLfs) {
+  for (std::size_t capacity : {8u, 200u}) {
+    std::string out;
+    {
+      StringSink sink(out, capacity);
+      for (std::size_t n : {0u, 1u, 7u, 8u, 64u, 100u}) {
+        sink.writeEmptyLines(n);
+        sink.write("|");
       }
-      ASSERT_EQ(out, expected) << round << " capacity " << capacity;
     }
+    std::string expected;
+    for (std::size_t n : {0u, 1u, 7u, 8u, 64u, 100u}) {
+      for (std::size_t i = 0; i < n; ++i) expected += "\r\n";
+      expected += '|';
+    }
+    EXPECT_EQ(out, expected) << capacity;
   }
 }
 

@@ -97,15 +97,6 @@ std::uint64_t lineFeedMask(const unsigned char* p) {
   return mask;
 }
 
-std::uint64_t equalMask(const unsigned char* p, unsigned char a, unsigned char b) {
-  std::uint64_t mask = 0;
-  for (std::size_t lane = 0; lane < 4; ++lane) {
-    const __m128i x = load(p + 16 * lane);
-    mask |= bits(_mm_or_si128(eq(x, a), eq(x, b)), lane);
-  }
-  return mask;
-}
-
 std::uint64_t whiteSpaceMask(const unsigned char* p) {
   std::uint64_t mask = 0;
   for (std::size_t lane = 0; lane < 4; ++lane) {
@@ -136,12 +127,6 @@ ByteClasses byteClasses(const unsigned char* p) { return byteClassesScalar(p); }
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
   for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{p[i] == '\n'} << i;
-  return mask;
-}
-
-std::uint64_t equalMask(const unsigned char* p, unsigned char a, unsigned char b) {
-  std::uint64_t mask = 0;
-  for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{p[i] == a || p[i] == b} << i;
   return mask;
 }
 

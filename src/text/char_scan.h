@@ -45,9 +45,6 @@ std::span<const ByteClassesForm> byteClassesForms();
 // Bit i set where p[i] is a line feed, for the 64 bytes at p.
 std::uint64_t lineFeedMask(const unsigned char* p);
 
-// Bit i set where p[i] is a or b, for the 64 bytes at p.
-std::uint64_t equalMask(const unsigned char* p, unsigned char a, unsigned char b);
-
 // Bit i set where p[i] is white space, for the 64 bytes at p.
 std::uint64_t whiteSpaceMask(const unsigned char* p);
 
