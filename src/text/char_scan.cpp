@@ -23,10 +23,18 @@ ByteClasses byteClassesScalar(const unsigned char* p) {
   for (unsigned i = 0; i < 64; ++i) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     if (isLeadByte(static_cast<char>(p[i]))) m.lead |= bit;
-    const Glyph* glyph = p[i] == kLead ? glyphWithTrail(static_cast<char>(p[i + 1])) : nullptr;
-    if (glyph != nullptr) m.glyph |= bit;
-    if (glyph != nullptr && glyph->makesForm) m.formGlyph |= bit;
+    if (p[i] == kLead) m.glyphLead |= bit;
     if (p[i] == '[' || p[i] == kSelectedMarker[0]) m.opener |= bit;
+  }
+  return m;
+}
+
+GlyphTrails glyphTrailsScalar(const unsigned char* p) {
+  GlyphTrails m;
+  for (unsigned i = 0; i < 64; ++i) {
+    const Glyph* glyph = glyphWithTrail(static_cast<char>(p[i + 1]));
+    if (glyph != nullptr) m.trail |= std::uint64_t{1} << i;
+    if (glyph != nullptr && glyph->makesForm) m.formTrail |= std::uint64_t{1} << i;
   }
   return m;
 }
@@ -76,17 +84,24 @@ ByteClasses byteClassesSse2(const unsigned char* p) {
   const __m128i above = _mm_set1_epi8(static_cast<char>(0xBC));
   ByteClasses m;
   for (std::size_t lane = 0; lane < 4; ++lane) {
-    const __m128i x = load(p + 16 * lane), next = load(p + 16 * lane + 1);
+    const __m128i x = load(p + 16 * lane);
     const __m128i lead = _mm_cmpgt_epi8(above, _mm_add_epi8(_mm_xor_si128(x, flip), shift));
-    const __m128i lead81 = eq(x, kLead);
-    const __m128i form = _mm_or_si128(_mm_or_si128(eq(next, kFormTrail0), eq(next, kFormTrail1)),
-                                      _mm_or_si128(eq(next, kFormTrail3), eq(next, kFormTrail4)));
-    const __m128i formGlyph = _mm_and_si128(lead81, form);
     m.lead |= bits(lead, lane);
-    m.formGlyph |= bits(formGlyph, lane);
-    m.glyph |= bits(_mm_or_si128(formGlyph, _mm_and_si128(lead81, eq(next, kDotTrail))), lane);
+    m.glyphLead |= bits(eq(x, kLead), lane);
     m.opener |= bits(
         _mm_or_si128(eq(x, '['), eq(x, static_cast<unsigned char>(kSelectedMarker[0]))), lane);
+  }
+  return m;
+}
+
+GlyphTrails glyphTrailsSse2(const unsigned char* p) {
+  GlyphTrails m;
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    const __m128i next = load(p + 16 * lane + 1);
+    const __m128i form = _mm_or_si128(_mm_or_si128(eq(next, kFormTrail0), eq(next, kFormTrail1)),
+                                      _mm_or_si128(eq(next, kFormTrail3), eq(next, kFormTrail4)));
+    m.formTrail |= bits(form, lane);
+    m.trail |= bits(_mm_or_si128(form, eq(next, kDotTrail)), lane);
   }
   return m;
 }
@@ -109,20 +124,23 @@ std::uint64_t whiteSpaceMask(const unsigned char* p) {
 // AVX2 was measured here too: no gain, as the masks are no longer what a
 // run waits for, so SSE2 serves every x86-64.
 ByteClasses byteClasses(const unsigned char* p) { return byteClassesSse2(p); }
+GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsSse2(p); }
 
-std::span<const ByteClassesForm> byteClassesForms() {
-  static const ByteClassesForm all[] = {byteClassesScalar, byteClassesSse2};
+std::span<const ScanForms> scanForms() {
+  static const ScanForms all[] = {{byteClassesScalar, glyphTrailsScalar},
+                                  {byteClassesSse2, glyphTrailsSse2}};
   return all;
 }
 
 #else
 
-std::span<const ByteClassesForm> byteClassesForms() {
-  static const ByteClassesForm all[] = {byteClassesScalar};
+std::span<const ScanForms> scanForms() {
+  static const ScanForms all[] = {{byteClassesScalar, glyphTrailsScalar}};
   return all;
 }
 
 ByteClasses byteClasses(const unsigned char* p) { return byteClassesScalar(p); }
+GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsScalar(p); }
 
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
@@ -141,18 +159,44 @@ std::uint64_t whiteSpaceMask(const unsigned char* p) {
 
 namespace {
 
-// The marks of the block at p from its classes, whose first bits (valid)
-// belong to the text; left bytes of the text are readable from p. Dates
-// and markers are few, so what follows an opener is checked byte by byte,
-// never past the text.
-void markBlock(const unsigned char* p, std::size_t left, std::uint64_t valid,
-               const ByteClasses& m, bool& carry, BlockMarks& block) {
+// What follows a glyph lead: bit 0 set for a glyph, bit 1 for one that
+// makes a form.
+struct TrailKinds {
+  unsigned char kind[256] = {};
+  constexpr TrailKinds() {
+    for (const Glyph& glyph : kGlyphs)
+      kind[static_cast<unsigned char>(glyph.bytes[1])] = glyph.makesForm ? 3 : 1;
+  }
+};
+constexpr TrailKinds kTrailKinds;
+
+// The marks of the block at p, whose first bits (valid) belong to the text,
+// from its classes; left bytes of the text are readable from p, and 65 from
+// wide (p itself, or a copy of the block). A few glyph leads, as ordinary
+// text has, are looked up one by one, many by a mask. Dates and markers
+// are few, so what follows an opener is checked byte by byte, never past
+// the text.
+void markBlock(const unsigned char* p, const unsigned char* wide, std::size_t left,
+               std::uint64_t valid, const ByteClasses& m, bool& carry, BlockMarks& block) {
   const std::uint64_t starts = ~trailMask(m.lead & valid, carry) & valid;
-  // A glyph needs its second byte inside the text.
-  const std::uint64_t paired = left > 64 ? valid : valid >> 1;
   block.starts = starts;
-  block.glyphs = m.glyph & starts & paired;
-  block.formGlyphs = m.formGlyph & starts & paired;
+  // A glyph needs its second byte inside the text.
+  const std::uint64_t leads = m.glyphLead & starts & (left > 64 ? valid : valid >> 1);
+  if (countBits(leads) <= 6) {
+    std::uint64_t glyphs = 0, formGlyphs = 0;
+    for (std::uint64_t c = leads; c != 0; c &= c - 1) {
+      const unsigned i = lowestBit(c);
+      const std::uint64_t kind = kTrailKinds.kind[p[i + 1]];
+      glyphs |= (kind & 1) << i;
+      formGlyphs |= (kind >> 1) << i;
+    }
+    block.glyphs = glyphs;
+    block.formGlyphs = formGlyphs;
+  } else {
+    const GlyphTrails trails = glyphTrails(wide);
+    block.glyphs = leads & trails.trail;
+    block.formGlyphs = leads & trails.formTrail;
+  }
   std::uint64_t dates = 0, markers = 0;
   for (std::uint64_t c = m.opener & starts; c != 0; c &= c - 1) {
     const unsigned i = lowestBit(c);
@@ -176,13 +220,13 @@ bool MarkScanner::next(BlockMarks& block) {
   at_ += 64;
   const std::uint64_t valid = left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
   if (left > 64 || readable_ >= size + 64) {
-    markBlock(data, left, valid, byteClasses(data), carry_, block);
+    markBlock(data, data, left, valid, byteClasses(data), carry_, block);
     return true;
   }
   // The last block, copied: the bytes past the text may not be readable.
   unsigned char padded[65] = {};
   std::memcpy(padded, data, left);
-  markBlock(data, left, valid, byteClasses(padded), carry_, block);
+  markBlock(data, padded, left, valid, byteClasses(padded), carry_, block);
   return true;
 }
 

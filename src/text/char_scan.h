@@ -22,13 +22,11 @@
 namespace formtext {
 
 // The byte classes a block's marks are found from, bit i for p[i] of the
-// 64 bytes at p; p[64] must be readable too, as a glyph's second byte.
-// Whether a byte starts a character, and what follows an opener, is worked
-// out from these.
+// 64 bytes at p. Whether a byte starts a character, and what follows an
+// opener, is worked out from these.
 struct ByteClasses {
   std::uint64_t lead = 0;       // a byte in the lead range
-  std::uint64_t glyph = 0;      // 0x81 followed by the second byte of a glyph
-  std::uint64_t formGlyph = 0;  // the same, for the glyphs that make a form
+  std::uint64_t glyphLead = 0;  // 0x81, the lead byte of every glyph
   std::uint64_t opener = 0;     // "[" or "^": a date or a marker may start here
 };
 
@@ -37,10 +35,22 @@ ByteClasses byteClassesScalar(const unsigned char* p);
 // every x86-64); elsewhere the scalar form itself.
 ByteClasses byteClasses(const unsigned char* p);
 
-// Every form of byteClasses this build can run here, the scalar one first,
-// so that the tests hold each against it.
-using ByteClassesForm = ByteClasses (*)(const unsigned char* p);
-std::span<const ByteClassesForm> byteClassesForms();
+// Bit i set where p[i + 1] is the second byte of a glyph, for i < 64 (so
+// p[1] to p[64] are read), and in formTrail of one that makes a form.
+struct GlyphTrails {
+  std::uint64_t trail = 0;
+  std::uint64_t formTrail = 0;
+};
+GlyphTrails glyphTrailsScalar(const unsigned char* p);
+GlyphTrails glyphTrails(const unsigned char* p);
+
+// Every form of byteClasses and glyphTrails this build can run here, the
+// scalar one first, so that the tests hold each against it.
+struct ScanForms {
+  ByteClasses (*classes)(const unsigned char* p);
+  GlyphTrails (*trails)(const unsigned char* p);
+};
+std::span<const ScanForms> scanForms();
 
 // Bit i set where p[i] is a line feed, for the 64 bytes at p.
 std::uint64_t lineFeedMask(const unsigned char* p);

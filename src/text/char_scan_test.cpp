@@ -33,30 +33,32 @@ std::string randomText(std::mt19937& rng, std::size_t size) {
   return text;
 }
 
-TEST(ByteClassesTest, EveryVectorFormEqualsTheScalarForm) {
+TEST(ScanFormsTest, EveryVectorFormEqualsTheScalarForm) {
   // This machine runs at least the scalar form and, on x86-64, SSE2.
-  EXPECT_GE(byteClassesForms().size(), 1u);
+  EXPECT_GE(scanForms().size(), 1u);
   std::mt19937 rng(7);
+  auto same = [](const unsigned char* p) {
+    const ByteClasses b = byteClassesScalar(p);
+    const GlyphTrails t = glyphTrailsScalar(p);
+    for (const ScanForms& form : scanForms()) {
+      const ByteClasses a = form.classes(p);
+      const GlyphTrails u = form.trails(p);
+      ASSERT_EQ(a.lead, b.lead);
+      ASSERT_EQ(a.glyphLead, b.glyphLead);
+      ASSERT_EQ(a.opener, b.opener);
+      ASSERT_EQ(u.trail, t.trail);
+      ASSERT_EQ(u.formTrail, t.formTrail);
+    }
+  };
   for (int round = 0; round < 20000; ++round) {
     const std::string block = randomText(rng, 65);
-    const auto* p = reinterpret_cast<const unsigned char*>(block.data());
-    const ByteClasses b = byteClassesScalar(p);
-    for (ByteClassesForm form : byteClassesForms()) {
-      const ByteClasses a = form(p);
-      ASSERT_EQ(a.lead, b.lead);
-      ASSERT_EQ(a.glyph, b.glyph);
-      ASSERT_EQ(a.formGlyph, b.formGlyph);
-      ASSERT_EQ(a.opener, b.opener);
-    }
+    same(reinterpret_cast<const unsigned char*>(block.data()));
   }
   // Every byte value, in every lane.
-  std::string all(256, '\0');
-  for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<char>(i);
-  for (std::size_t at = 0; at + 65 <= all.size(); at += 16) {
-    const auto* p = reinterpret_cast<const unsigned char*>(all.data()) + at;
-    for (ByteClassesForm form : byteClassesForms()) {
-      ASSERT_EQ(form(p).lead, byteClassesScalar(p).lead) << at;
-    }
+  std::string all(256 + 65, '\0');
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i);
+  for (std::size_t at = 0; at < 256; at += 16) {
+    same(reinterpret_cast<const unsigned char*>(all.data()) + at);
   }
 }
 
@@ -80,7 +82,13 @@ TEST(MarkScannerTest, StartsAndMarksAgreeWithThePlainWalk) {
   for (int round = 0; round < 6000; ++round) {
     // Every other round reads the last block in place, with marks in the
     // bytes past the text that must not count.
-    const std::string bytes = randomText(rng, rng() % 400 + 64);
+    // Every third round is dense with glyphs, which the scan takes by mask.
+    std::string bytes = randomText(rng, rng() % 400 + 64);
+    if (round % 3 == 0) {
+      for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        if (rng() % 2) bytes.replace(i, 2, kGlyphs[rng() % kGlyphs.size()].bytes);
+      }
+    }
     const std::string_view text = std::string_view(bytes).substr(0, bytes.size() - 64);
     const std::size_t readable = round % 2 == 0 ? 0 : bytes.size();
     const std::vector<bool> starts = startsByWalk(text);
