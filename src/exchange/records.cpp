@@ -127,7 +127,10 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
       out.write(span);
     }
   };
-  auto insert = [&out](std::string_view piece) { out.write(piece); };
+  // What goes in (the date, a flipped glyph) has room after it too.
+  static_assert(DateText::kRoom >= OutputSink::kSpanSlack && kFlipRoom >= OutputSink::kSpanSlack,
+                "a date or a flipped glyph can be copied by the sink's fixed-size move");
+  auto insert = [&out](std::string_view piece) { out.writeSpan(piece); };
   if (!result.form) {
     writeRewritten(marks, result.date, false, ClickHit{}, first.date, copy, insert);
     return;

@@ -26,11 +26,14 @@ DateSource fixedDate(CivilDate date);
 // 2027 gives 2027-1-5).
 class DateText {
  public:
+  // view() starts a buffer of kRoom bytes, all readable: a writer may copy
+  // up to kRoom bytes from it in one fixed-size move.
+  static constexpr std::size_t kRoom = 3 * kDecimalRoom + 2;
   std::string_view view() const { return {bytes_, size_}; }
 
  private:
   friend DateText makeDateText(const DateSource& today);
-  char bytes_[3 * kDecimalRoom + 2] = {};
+  char bytes_[kRoom] = {};
   std::size_t size_ = 0;
 };
 
