@@ -86,13 +86,12 @@ TEST(LineReaderTest, BlocksOfEmptyLinesGoToBlanks) {
       LineReader reader(source, input.size(), window);
       Lines swept;
       std::size_t blanks = 0;
-      reader.forEach(
-          [](std::string_view) { return true; },
-          [&swept](std::string_view line) { swept.emplace_back(line); },
-          [&](std::size_t n) {
-            blanks += n;
-            swept.insert(swept.end(), n, "");
-          });
+      reader.forEach([](std::string_view) { return true; },
+                     [&swept](std::string_view line) { swept.emplace_back(line); },
+                     [&](std::size_t n) {
+                       blanks += n;
+                       swept.insert(swept.end(), n, "");
+                     });
       ASSERT_EQ(swept, linesOf(input, window)) << round << " window " << window;
       if (window == 4096 && input.find(std::string(128, '\n')) != std::string::npos) {
         EXPECT_GT(blanks, 0u) << round;

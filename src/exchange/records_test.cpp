@@ -278,11 +278,13 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
        {"ch 12.5 40 30 0 \"a", "cv\t-3.25  x\t\t7 0", "ch 1e2 0 2e1 0", "ch 0x10 0 0x1p3",
         "ch 5[] 0 6[] 0", "ch 1.5abc 0 -0 0", "ch +2 0 .5 0", "ch 123456789012345678 0 1 0",
         "ch 0.1234567890123456 0 1 0", "ch nan 0 inf", "ch 1 2", "ch", "ch ", "ch 1 2 3",
-        "ch 9007199254740993 0 1", "ch 1\r 2 3\r", "ch 1.e 0 1", "ch - 0 1", "ch 00012.50 0 0.000"}) {
+        "ch 9007199254740993 0 1", "ch 1\r 2 3\r", "ch 1.e 0 1", "ch - 0 1",
+        "ch 00012.50 0 0.000"}) {
     same(line);
   }
   std::mt19937 rng(3);
-  static const char kBytes[] = {' ', ' ', '\t', '\r', '1', '2', '9', '0', '.', '-', '+', 'e', 'x', 'a', '"'};
+  static const char kBytes[] = {' ', ' ', '\t', '\r', '1', '2', '9', '0',
+                                '.', '-', '+',  'e',  'x', 'a', '"'};
   for (int i = 0; i < 20000; ++i) {
     std::string line = i % 2 ? "ch " : "cv ";
     for (std::size_t n = rng() % 30; n > 0; --n) line += kBytes[rng() % sizeof kBytes];

@@ -88,8 +88,8 @@ ByteClasses byteClassesSse2(const unsigned char* p) {
     const __m128i lead = _mm_cmpgt_epi8(above, _mm_add_epi8(_mm_xor_si128(x, flip), shift));
     m.lead |= bits(lead, lane);
     m.glyphLead |= bits(eq(x, kLead), lane);
-    m.opener |= bits(
-        _mm_or_si128(eq(x, '['), eq(x, static_cast<unsigned char>(kSelectedMarker[0]))), lane);
+    m.opener |=
+        bits(_mm_or_si128(eq(x, '['), eq(x, static_cast<unsigned char>(kSelectedMarker[0]))), lane);
   }
   return m;
 }
@@ -200,8 +200,7 @@ void markBlock(const unsigned char* p, const unsigned char* wide, std::size_t le
   std::uint64_t dates = 0, markers = 0;
   for (std::uint64_t c = m.opener & starts; c != 0; c &= c - 1) {
     const unsigned i = lowestBit(c);
-    const std::string_view rest(reinterpret_cast<const char*>(p) + i,
-                                left - i < 4 ? left - i : 4);
+    const std::string_view rest(reinterpret_cast<const char*>(p) + i, left - i < 4 ? left - i : 4);
     if (rest.starts_with("[]")) dates |= std::uint64_t{1} << i;
     if (rest == kSelectedMarker) markers |= std::uint64_t{1} << i;
   }
@@ -218,7 +217,8 @@ bool MarkScanner::next(BlockMarks& block) {
   const auto* data = reinterpret_cast<const unsigned char*>(text_.data()) + at_;
   block.base = at_;
   at_ += 64;
-  const std::uint64_t valid = left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
+  const std::uint64_t valid =
+      left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
   if (left > 64 || readable_ >= size + 64) {
     markBlock(data, data, left, valid, byteClasses(data), carry_, block);
     return true;
@@ -245,9 +245,9 @@ LineMarks::LineMarks(std::string_view line, std::size_t readable)
   while (kept_ < kKept && scanner.next(blocks_[kept_])) note(blocks_[kept_++]);
   carry_ = scanner.carry();  // for reads past the kept blocks
   // A longer line is scanned on until all three are found.
-  for (BlockMarks block; (first_.date == npos || first_.formGlyph == npos ||
-                          first_.marker == npos) &&
-                         scanner.next(block);)
+  for (BlockMarks block;
+       (first_.date == npos || first_.formGlyph == npos || first_.marker == npos) &&
+       scanner.next(block);)
     note(block);
 }
 
