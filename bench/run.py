@@ -65,7 +65,7 @@ def main():
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
     data = args.keep or tempfile.mkdtemp(prefix="formtext-workloads-")
-    if not os.path.exists(os.path.join(data, "empty.txt")):
+    if not os.path.exists(os.path.join(data, "drawing.txt")):  # the last one written
         subprocess.run([sys.executable, os.path.join(HERE, "workloads.py"), data,
                         "--scale", str(args.scale)], check=True)
     workloads = [
@@ -76,6 +76,7 @@ def main():
         ("one long item 4 MB", os.path.join(data, "long-4.txt")),
         ("one long item 16 MB", os.path.join(data, "long-16.txt")),
         ("10 million empty lines", os.path.join(data, "empty.txt")),
+        ("a drawing (CR LF)", os.path.join(data, "drawing.txt")),
     ]
     print(f"| workload | size | formtext | cp | ratio | formtext ms/MB | peak memory |")
     print(f"|---|---:|---:|---:|---:|---:|---:|")

@@ -3,8 +3,10 @@
 
 Usage: workloads.py OUT_DIR [--seed N] [--scale F]
 Makes mixed.txt and glyphs.txt (100 MB each at scale 1), long-1.txt,
-long-4.txt and long-16.txt (one text item of 1, 4 and 16 MB) and
-empty.txt (10 million empty lines). All text is code page 932.
+long-4.txt and long-16.txt (one text item of 1, 4 and 16 MB),
+empty.txt (10 million empty lines) and drawing.txt (100 MB as the host
+writes a drawing: CR LF line ends, nine line records to a text item). All
+text is code page 932.
 """
 import argparse
 import os
@@ -43,10 +45,10 @@ def drawing_record(rng):
     return f"lg {coords} 1 1\n".encode()
 
 
-def write_lines(path, size, makers, rng):
+def write_lines(path, size, makers, rng, header=HEADER):
     with open(path, "wb") as out:
-        out.write(HEADER)
-        written = len(HEADER)
+        out.write(header)
+        written = len(header)
         chunk = []
         while written < size:
             line = rng.choice(makers)(rng)
@@ -85,6 +87,12 @@ def main():
         write_long(os.path.join(args.out, f"long-{n}.txt"), int(n * mb * args.scale), rng)
     with open(os.path.join(args.out, "empty.txt"), "wb") as out:
         out.write(b"\n" * int(10_000_000 * args.scale))
+    # A generator of its own, so that the files above stay as they were.
+    drawing = random.Random(args.seed + 1)
+    makers = [drawing_record] * 9 + [glyph_item]
+    write_lines(os.path.join(args.out, "drawing.txt"), int(100 * mb * args.scale),
+                [lambda r, m=m: m(r).replace(b"\n", b"\r\n") for m in makers], drawing,
+                HEADER.replace(b"\n", b"\r\n"))
 
 
 if __name__ == "__main__":
