@@ -138,6 +138,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringSink sink(out, 1 << 12);
     exchangeBytes(input, today(), sink);
   }
+  {
+    // Small batches over several workers answer the same bytes.
+    std::string parts;
+    {
+      StringSink sink(parts, 1 << 12);
+      exchangeBytes(input, today(), sink, nullptr, Parallelism{0, 64, 3});
+    }
+    check(parts == out);
+  }
   std::string_view rest = out;
   for (std::string_view line : linesOf(input)) {
     std::size_t end = rest.find('\n');

@@ -1,14 +1,18 @@
 #include "exchange/exchange_run.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "exchange/answer_file.h"
 #include "exchange/records.h"
+#include "exchange/workers.h"
 #include "platform/platform.h"
 
 namespace formtext {
@@ -57,42 +61,209 @@ InputSeen passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header,
   return {lines.inputSize(), lines.longestLine()};  // its window is freed here
 }
 
+// One line of pass two: its answer, with its line end, to out.
+void answerLine(std::string_view line, const ExchangeHeader& header, TextState& state,
+                StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result) {
+  if (passesUnchanged(line)) {  // most lines of a drawing
+    label.set(Step::kTextItemSearch);
+    out.writeLineSpan(line);  // from the window, which has room after it
+    return;
+  }
+  applyStateRecord(line, state, label);
+  rewriteTextItem(line, header, state, label, context, out, result,
+                  line.size() + LineReader::kSlack);
+  if (result.textItem) {
+    out.write("\r\n");
+  } else {
+    out.writeLine(answerQuery(line));
+  }
+}
+
+// A part's answer, in a buffer of fixed room: a part that writes more than
+// that stops, and its batch is answered again by one worker.
+class PartSink : public OutputSink {
+ public:
+  struct Full {};
+  explicit PartSink(std::size_t room) : OutputSink(room) {}
+  ~PartSink() override = default;  // no flush: the bytes stay in the buffer
+  // The bytes written; nothing may be written after.
+  std::string_view finish() {
+    finishing_ = true;
+    flush();
+    return bytes_;
+  }
+
+ protected:
+  void emit(std::string_view bytes) override {
+    if (!finishing_) throw Full{};
+    bytes_ = bytes;
+  }
+
+ private:
+  bool finishing_ = false;
+  std::string_view bytes_;
+};
+
+// A batch of whole lines split into parts, each answered by a worker of
+// its own. A worker first finds the state records of its part, then the
+// state its part starts in from those of the parts before it, then
+// answers its lines.
+struct Part {
+  std::string_view lines;
+  TextState found;  // the state records of the part alone
+  std::atomic<bool> scanned = false;
+  bool scanFailed = false;  // a state record failed: the batch fails there
+  TextState state;          // from the first line on; after the last, at the end
+  StepLabel label;          // after the last line
+  std::unique_ptr<PartSink> sink;
+  std::string_view answer;  // in the sink's buffer
+  bool whole = false;       // answered to the end, with no failure
+};
+
+// Where lines is cut into parts of near equal size at line ends; fewer
+// than two parts where one worker had better answer it.
+std::vector<std::size_t> cutBatch(std::string_view lines, std::size_t workers) {
+  // Lines this short (runs of blank lines) cost less than the split: one
+  // worker answers them faster.
+  constexpr std::size_t kSample = 64 << 10;
+  if (countLineEnds(lines, kSample) * 16 > std::min(lines.size(), kSample)) return {0};
+  std::vector<std::size_t> cuts{0};
+  for (std::size_t k = 1; k < workers; ++k) {
+    const std::size_t at = lines.find('\n', std::max(cuts.back(), lines.size() * k / workers));
+    if (at == std::string_view::npos || at + 1 >= lines.size()) break;
+    if (at + 1 > cuts.back()) cuts.push_back(at + 1);
+  }
+  cuts.push_back(lines.size());
+  return cuts;
+}
+
+// A part's worker: its state records, the state it starts in, its answer.
+void answerPart(Part* parts, std::size_t k, const TextState& start, const ExchangeHeader& header,
+                RunDate& date) {
+  Part& part = parts[k];
+  try {
+    // No alignment record yet: none of the three a record can give.
+    part.found.alignment = -1;
+    StepLabel scratch;
+    forEachLine(part.lines, [&](std::string_view line) {
+      if (line.size() >= 2 && line[0] == 'c' && (line[1] == 'n' || line[1] == 'c'))
+        applyStateRecord(line, part.found, scratch);
+    });
+  } catch (...) {
+    part.scanFailed = true;
+  }
+  part.scanned.store(true, std::memory_order_release);
+  part.scanned.notify_all();
+  if (part.scanFailed) return;
+  try {
+    part.state = start;
+    for (std::size_t j = 0; j < k; ++j) {
+      parts[j].scanned.wait(false, std::memory_order_acquire);
+      const TextState& found = parts[j].found;
+      if (parts[j].scanFailed) return;
+      if (found.classRecords > 0) {
+        part.state.classLine = found.classLine;
+        part.state.classRecords += found.classRecords;
+      }
+      if (found.alignment >= 0) part.state.alignment = found.alignment;
+    }
+    // Room for the part and its dates; more than that is rare.
+    part.sink = std::make_unique<PartSink>(part.lines.size() + part.lines.size() / 4 + 256);
+    ItemContext context(date);
+    ItemResult result;
+    forEachLine(part.lines, [&](std::string_view line) {
+      answerLine(line, header, part.state, part.label, context, *part.sink, result);
+    });
+    part.answer = part.sink->finish();
+    part.whole = true;
+  } catch (...) {
+    // Any failure, or a part too big for its room: one worker answers the
+    // batch again, and meets the same failure in order.
+    part.whole = false;
+  }
+}
+
+// Answers one batch on several workers; false, with nothing written, where
+// one worker must answer it.
+bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextState& state,
+                   StepLabel& label, RunDate& date, OutputSink& out, std::size_t workers) {
+  std::unique_ptr<Part[]> parts;
+  std::size_t n = 0;
+  try {
+    const std::vector<std::size_t> cuts = cutBatch(lines, workers);
+    if (cuts.size() < 3) return false;
+    n = cuts.size() - 1;
+    parts.reset(new Part[n]);
+    for (std::size_t k = 0; k < n; ++k)
+      parts[k].lines = lines.substr(cuts[k], cuts[k + 1] - cuts[k]);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  runOnWorkers(n, [&](std::size_t k) { answerPart(parts.get(), k, state, header, date); });
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!parts[k].whole) return false;
+  }
+  for (std::size_t k = 0; k < n; ++k) out.writeBlock(parts[k].answer);
+  state = std::move(parts[n - 1].state);
+  label = parts[n - 1].label;
+  return true;
+}
+
 void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
              const ExchangeHeader& header, const DateSource& today, StepLabel& label,
-             OutputSink& out, RunPosition& at, RunObserver* observer) {
+             OutputSink& out, RunPosition& at, RunObserver* observer,
+             const Parallelism& parallelism) {
   at = {2, 0};
   source.rewind();
-  LineReader lines(source, limit, longest + windowFor(limit));
   TextState state;
-  ItemContext context(today);
+  RunDate date(today);
+  ItemContext context(date);
   ItemResult result;
+  const std::size_t workers = parallelism.workers != 0 ? parallelism.workers : workerCount(8);
+  if (observer == nullptr && workers > 1 && limit >= parallelism.from) {
+    LineReader lines(source, limit, longest + parallelism.batch);
+    for (std::string_view batch; !(batch = lines.nextLines()).empty();) {
+      if (answerInParts(batch, header, state, label, date, out, workers)) continue;
+      forEachLine(
+          batch,
+          [&](std::string_view line) {
+            answerLine(line, header, state, label, context, out, result);
+          },
+          [&](std::size_t n) {
+            label.set(Step::kTextItemSearch);
+            out.writeEmptyLines(n);
+          });
+    }
+    if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
+    return;
+  }
+  LineReader lines(source, limit, longest + windowFor(limit));
   auto keepAll = [](std::string_view) { return true; };
-  auto each = [&](std::string_view line) {
-    ++at.line;
-    if (observer == nullptr && passesUnchanged(line)) {
-      label.set(Step::kTextItemSearch);
-      out.writeLineSpan(line);  // from the window, which has room after it
-      return;
-    }
-    applyStateRecord(line, state, label);
-    rewriteTextItem(line, header, state, label, context, out, result,
-                    line.size() + LineReader::kSlack);
-    if (result.textItem) {
-      out.write("\r\n");
-    } else {
-      out.writeLine(answerQuery(line));
-    }
-    if (observer) observer->lineDone(at.line, line, state, result);
-  };
   if (observer) {
-    lines.forEach(keepAll, each);
-  } else {
-    // Runs of empty lines, 64 at a time.
-    lines.forEach(keepAll, each, [&](std::size_t n) {
-      at.line += n;
-      label.set(Step::kTextItemSearch);
-      out.writeEmptyLines(n);
+    lines.forEach(keepAll, [&](std::string_view line) {
+      ++at.line;
+      applyStateRecord(line, state, label);
+      rewriteTextItem(line, header, state, label, context, out, result,
+                      line.size() + LineReader::kSlack);
+      if (result.textItem) {
+        out.write("\r\n");
+      } else {
+        out.writeLine(answerQuery(line));
+      }
+      observer->lineDone(at.line, line, state, result);
     });
+  } else {
+    lines.forEach(
+        keepAll,
+        [&](std::string_view line) {
+          ++at.line;
+          answerLine(line, header, state, label, context, out, result);
+        },
+        [&](std::size_t n) {  // runs of empty lines, 64 at a time
+          at.line += n;
+          label.set(Step::kTextItemSearch);
+          out.writeEmptyLines(n);
+        });
   }
   // Fewer bytes than pass one saw: the file changed under the run.
   if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
@@ -108,7 +279,7 @@ std::size_t sizeOf(const char* path) {
 }  // namespace
 
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
-                    RunObserver* observer) {
+                    RunObserver* observer, const Parallelism& parallelism) {
   StepLabel label;
   RunPosition at;
   ExchangeHeader header;
@@ -123,7 +294,7 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     const InputSeen seen = passOne(source, limit, header, label, at);
     headerShown = true;
     if (observer) observer->headerRead(header);
-    passTwo(source, seen.size, seen.longest, header, today, label, out, at, observer);
+    passTwo(source, seen.size, seen.longest, header, today, label, out, at, observer, parallelism);
   } catch (const StepFailure&) {
     // The one failure path: a step that could not be done, or memory that
     // ran out. Anything else is a fault of the tool and goes on up.
@@ -137,9 +308,9 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
 }
 
 void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
-                   RunObserver* observer) {
+                   RunObserver* observer, const Parallelism& parallelism) {
   MemorySource source(input);
-  exchangeSource(source, input.size(), today, out, observer);
+  exchangeSource(source, input.size(), today, out, observer, parallelism);
 }
 
 namespace {

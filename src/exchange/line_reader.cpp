@@ -94,6 +94,34 @@ void LineReader::grow() {
   clearSlack();
 }
 
+std::size_t countLineEnds(std::string_view lines, std::size_t bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(lines.data());
+  std::size_t count = 0;
+  for (std::size_t q = 0; q + 64 <= lines.size() && q < bytes; q += 64)
+    count += static_cast<std::size_t>(countBits(lineFeedMask(p + q)));
+  return count;
+}
+
+std::string_view LineReader::nextLines() {
+  for (;;) {
+    const char* base = buffer_.get();
+    std::size_t at = end_;
+    while (at > begin_ && base[at - 1] != '\n') --at;
+    if (at > begin_ || (ended_ && begin_ < end_)) {
+      if (at == begin_) at = end_;  // the last line, without a line end
+      const std::string_view lines(base + begin_, at - begin_);
+      begin_ = searched_ = at;
+      return lines;
+    }
+    if (ended_) return {};
+    if (begin_ == 0 && end_ == capacity_) {
+      grow();  // one line fills the window
+    } else if (!fill()) {
+      ended_ = true;
+    }
+  }
+}
+
 // Passes over the rest of a line too long to keep; false when the input
 // ends inside it.
 bool LineReader::skipToLineEnd() {

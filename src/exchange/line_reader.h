@@ -95,6 +95,12 @@ class LineReader {
     forEach(keep, each, NoBlanks{});
   }
 
+  // The next run of whole lines as read, line ends included (the input's
+  // last line may lack one): all that the window holds, read on into it
+  // where it holds none; empty at the end. The view lives until the next
+  // call, and kSlack readable bytes follow it.
+  std::string_view nextLines();
+
   // Where the input ended: the bytes before its 0x1A, its end or the limit.
   std::size_t inputSize() const { return consumed_ - (end_ - begin_); }
   // The longest line read so far, line end included.
@@ -144,6 +150,44 @@ class LineReader {
   std::size_t maskAt_ = 0;
   std::uint64_t lineFeeds_ = 0;
 };
+
+// Hands each line of lines (whole lines as nextLines gives them) to
+// each(line), by the line-end rules, found by 64-byte masks read in place;
+// a block of 64 line feeds that starts a line goes to blanks(64), where it
+// is given, as in LineReader::forEach.
+template <typename Each, typename Blanks>
+void forEachLine(std::string_view lines, Each&& each, Blanks&& blanks) {
+  const char* base = lines.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(base);
+  const std::size_t n = lines.size();
+  std::size_t start = 0;
+  for (std::size_t q = 0; q < n; q += 64) {
+    std::uint64_t lf = lineFeedMask(p + q);
+    if (n - q < 64) lf &= bitsBelow(static_cast<unsigned>(n - q));
+    if constexpr (!std::is_same_v<std::remove_cvref_t<Blanks>, NoBlanks>) {
+      if (lf == ~std::uint64_t{0} && start == q) {
+        blanks(std::size_t{64});
+        start = q + 64;
+        continue;
+      }
+    }
+    for (; lf != 0; lf &= lf - 1) {
+      const std::size_t at = q + lowestBit(lf);
+      std::size_t length = at - start;
+      if (length > 0 && base[at - 1] == '\r') --length;  // CR LF
+      each(std::string_view(base + start, length));
+      start = at + 1;
+    }
+  }
+  if (start < n) each(std::string_view(base + start, n - start));  // no line end
+}
+template <typename Each>
+void forEachLine(std::string_view lines, Each&& each) {
+  forEachLine(lines, each, NoBlanks{});
+}
+
+// The lines that end in the first 64-byte blocks of lines, up to `bytes`.
+std::size_t countLineEnds(std::string_view lines, std::size_t bytes);
 
 template <typename Keep>
 bool LineReader::next(std::string_view& line, Keep&& keep) {

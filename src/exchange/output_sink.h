@@ -75,6 +75,12 @@ class OutputSink {
     }
     writeLine(bytes);
   }
+  // A large block, handed to the destination as it is, after what is
+  // buffered: no copy through the buffer.
+  void writeBlock(std::string_view bytes) {
+    flush();
+    if (!bytes.empty()) emit(bytes);
+  }
   // n empty lines, each a CR LF.
   void writeEmptyLines(std::size_t n);
   // Hands everything buffered to the destination.

@@ -76,11 +76,14 @@ TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& head
   return {readReal(words[1]), readReal(words[3])};
 }
 
-std::string_view ItemContext::date(StepLabel& label) {
-  // One date for the whole answer, even when the run crosses midnight.
-  if (!date_) {
-    label.set(Step::kGetDate);
-    date_ = makeDateText(today_);
+std::string_view RunDate::text(StepLabel& label) {
+  if (!made_.load(std::memory_order_acquire)) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!date_) {
+      label.set(Step::kGetDate);
+      date_ = makeDateText(today_);
+      made_.store(true, std::memory_order_release);
+    }
   }
   return date_->view();
 }

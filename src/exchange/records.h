@@ -17,8 +17,10 @@
 
 #include "exchange/room.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,17 +96,42 @@ struct ItemResult {
   std::string_view date;  // what fills each "[]", when the line held one
 };
 
-// What the rewrite keeps from item to item: the date, made once per run at
-// the first "[]", and the metrics of the class in force.
-class ItemContext {
+// The date of a run, made once at the first "[]" that asks for it, and
+// shared by every worker of the run: one date for the whole answer, even
+// when the run crosses midnight.
+class RunDate {
  public:
-  explicit ItemContext(DateSource today) : today_(std::move(today)) {}
-  std::string_view date(StepLabel& label);
-  const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
+  explicit RunDate(DateSource today) : today_(std::move(today)) {}
+  RunDate(const RunDate&) = delete;
+  RunDate& operator=(const RunDate&) = delete;
+  // Sets the label to the date's step when it makes the date; throws
+  // StepFailure when the source has none (a later call tries again).
+  std::string_view text(StepLabel& label);
 
  private:
   DateSource today_;
+  std::mutex mutex_;
+  std::atomic<bool> made_ = false;
   std::optional<DateText> date_;
+};
+
+// What the rewrite keeps from item to item: the run's date and the metrics
+// of the class in force.
+class ItemContext {
+ public:
+  // With a date of its own, or one shared with other workers.
+  explicit ItemContext(DateSource today) : own_(std::in_place, std::move(today)), date_(&*own_) {}
+  explicit ItemContext(RunDate& date) : date_(&date) {}
+  std::string_view date(StepLabel& label) {
+    if (text_.empty()) text_ = date_->text(label);
+    return text_;
+  }
+  const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
+
+ private:
+  std::optional<RunDate> own_;
+  RunDate* date_;
+  std::string_view text_;                      // the date, once this context has asked for it
   std::optional<std::uint64_t> metricsClass_;  // classRecords of metrics_
   TextMetrics metrics_;
 };
