@@ -1,10 +1,11 @@
 #include "exchange/exchange_run.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -110,14 +111,22 @@ class PartSink : public OutputSink {
 // answers its lines.
 struct Part {
   std::string_view lines;
-  TextState found;  // the state records of the part alone
-  std::atomic<bool> scanned = false;
+  TextState found;          // the state records of the part alone
+  bool scanned = false;     // found is ready (under Board's mutex)
   bool scanFailed = false;  // a state record failed: the batch fails there
   TextState state;          // from the first line on; after the last, at the end
   StepLabel label;          // after the last line
   std::unique_ptr<PartSink> sink;
   std::string_view answer;  // in the sink's buffer
   bool whole = false;       // answered to the end, with no failure
+};
+
+// Where the workers of a batch tell each other that a part's state
+// records are found. A mutex and a condition, which every platform's
+// threads have in full.
+struct Board {
+  std::mutex mutex;
+  std::condition_variable scanned;
 };
 
 // Where lines is cut into parts of near equal size at line ends; fewer
@@ -138,8 +147,8 @@ std::vector<std::size_t> cutBatch(std::string_view lines, std::size_t workers) {
 }
 
 // A part's worker: its state records, the state it starts in, its answer.
-void answerPart(Part* parts, std::size_t k, const TextState& start, const ExchangeHeader& header,
-                RunDate& date) {
+void answerPart(Part* parts, std::size_t k, Board& board, const TextState& start,
+                const ExchangeHeader& header, RunDate& date) {
   Part& part = parts[k];
   try {
     // No alignment record yet: none of the three a record can give.
@@ -152,13 +161,19 @@ void answerPart(Part* parts, std::size_t k, const TextState& start, const Exchan
   } catch (...) {
     part.scanFailed = true;
   }
-  part.scanned.store(true, std::memory_order_release);
-  part.scanned.notify_all();
+  {
+    const std::lock_guard<std::mutex> lock(board.mutex);
+    part.scanned = true;
+  }
+  board.scanned.notify_all();
   if (part.scanFailed) return;
   try {
     part.state = start;
     for (std::size_t j = 0; j < k; ++j) {
-      parts[j].scanned.wait(false, std::memory_order_acquire);
+      {
+        std::unique_lock<std::mutex> lock(board.mutex);
+        board.scanned.wait(lock, [&] { return parts[j].scanned; });
+      }
       const TextState& found = parts[j].found;
       if (parts[j].scanFailed) return;
       if (found.classRecords > 0) {
@@ -199,7 +214,8 @@ bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextSta
   } catch (const std::bad_alloc&) {
     return false;
   }
-  runOnWorkers(n, [&](std::size_t k) { answerPart(parts.get(), k, state, header, date); });
+  Board board;
+  runOnWorkers(n, [&](std::size_t k) { answerPart(parts.get(), k, board, state, header, date); });
   for (std::size_t k = 0; k < n; ++k) {
     if (!parts[k].whole) return false;
   }

@@ -75,14 +75,11 @@ class ShrinkingSource : public ByteSource {
 // A drawing with text items, class and alignment records, dates, markers,
 // CR LF and LF, blank runs, and now and then a record that fails.
 std::string randomDrawing(std::mt19937& rng, bool failures) {
+  // Octal escapes, which end after three digits, keep each item one literal.
   static const char* const kItems[] = {
-      "ch 10 0 30 0 \"\x81\x9B"
-      "A \x81\xA0"
-      "B[]",
-      "cv 3.5 1 12 0 \"\x81\x9B^o\x81\x9C"
-      "x\x81\xFC"
-      "y",
-      "ch -4 0 8 0 \"\x88\x9F\x81\xA1[]\x81\x9C",
+      "ch 10 0 30 0 \"\201\233A \201\240B[]",
+      "cv 3.5 1 12 0 \"\201\233^o\201\234x\201\374y",
+      "ch -4 0 8 0 \"\210\237\201\241[]\201\234",
       "ch 0 0 0 0 \"plain [] text",
       "ch 0 0 0 0 \"[][][][][][][][][][][][]",  // more than a part's room
       "lg 1 2 3 4 1 1",
@@ -94,7 +91,7 @@ std::string randomDrawing(std::mt19937& rng, bool failures) {
       "cc2",
       "hq",
   };
-  static const char* const kFailing[] = {"ccx", "cn7", "ch x 0 0 0 \"\x81\x9B"};
+  static const char* const kFailing[] = {"ccx", "cn7", "ch x 0 0 0 \"\201\233"};
   std::string input = "hp1ch 17.5 41 0\nhcw 2 3 4\nhcd 0.5 0.75 1\n";
   for (std::size_t n = rng() % 400; n > 0; --n) {
     if (failures && rng() % 300 == 0) {
@@ -105,7 +102,7 @@ std::string randomDrawing(std::mt19937& rng, bool failures) {
     input += rng() % 3 ? "\n" : "\r\n";
     if (rng() % 50 == 0) input.append(rng() % 200, '\n');
   }
-  if (rng() % 2) input += "ch 1 0 9 0 \"\x81\x9B";  // no line end
+  if (rng() % 2) input += "ch 1 0 9 0 \"\201\233";  // no line end
   return input;
 }
 
