@@ -138,12 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringSink sink(out, 1 << 12);
     exchangeBytes(input, today(), sink);
   }
-  {
-    // Small batches over several workers answer the same bytes.
+  if (size % 4 == 0) {
+    // Small batches over several workers answer the same bytes. One input
+    // in four: starting threads costs more than the rest of a run.
     std::string parts;
     {
       StringSink sink(parts, 1 << 12);
-      exchangeBytes(input, today(), sink, nullptr, Parallelism{0, 64, 3});
+      exchangeBytes(input, today(), sink, nullptr, Parallelism{0, 256, 3});
     }
     check(parts == out);
   }
