@@ -198,30 +198,51 @@ void answerPart(Part* parts, std::size_t k, Board& board, const TextState& start
   }
 }
 
-// Answers one batch on several workers; false, with nothing written, where
-// one worker must answer it.
+// A batch answered in parts and not yet written: it goes out while the
+// workers answer the next one.
+struct Answered {
+  std::unique_ptr<Part[]> parts;
+  std::size_t count = 0;
+  void writeTo(OutputSink& out) {
+    for (std::size_t k = 0; k < count; ++k) out.writeBlock(parts[k].answer);
+    parts.reset();
+    count = 0;
+  }
+};
+
+// Answers one batch on several workers, after writing what was answered
+// before; false where one worker must answer it (all before is written).
 bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextState& state,
-                   StepLabel& label, RunDate& date, OutputSink& out, std::size_t workers) {
+                   StepLabel& label, RunDate& date, Answered& answered, OutputSink& out,
+                   std::size_t workers) {
   std::unique_ptr<Part[]> parts;
   std::size_t n = 0;
   try {
     const std::vector<std::size_t> cuts = cutBatch(lines, workers);
-    if (cuts.size() < 3) return false;
-    n = cuts.size() - 1;
-    parts.reset(new Part[n]);
-    for (std::size_t k = 0; k < n; ++k)
-      parts[k].lines = lines.substr(cuts[k], cuts[k + 1] - cuts[k]);
+    if (cuts.size() >= 3) {
+      n = cuts.size() - 1;
+      parts.reset(new Part[n]);
+      for (std::size_t k = 0; k < n; ++k)
+        parts[k].lines = lines.substr(cuts[k], cuts[k + 1] - cuts[k]);
+    }
   } catch (const std::bad_alloc&) {
+    parts.reset();
+  }
+  if (!parts) {
+    answered.writeTo(out);
     return false;
   }
   Board board;
-  runOnWorkers(n, [&](std::size_t k) { answerPart(parts.get(), k, board, state, header, date); });
+  runOnWorkers(
+      n, [&](std::size_t k) { answerPart(parts.get(), k, board, state, header, date); },
+      [&] { answered.writeTo(out); });
   for (std::size_t k = 0; k < n; ++k) {
     if (!parts[k].whole) return false;
   }
-  for (std::size_t k = 0; k < n; ++k) out.writeBlock(parts[k].answer);
-  state = std::move(parts[n - 1].state);
+  state = parts[n - 1].state;
   label = parts[n - 1].label;
+  answered.parts = std::move(parts);
+  answered.count = n;
   return true;
 }
 
@@ -238,18 +259,25 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
   const std::size_t workers = parallelism.workers != 0 ? parallelism.workers : workerCount(8);
   if (observer == nullptr && workers > 1 && limit >= parallelism.from) {
     LineReader lines(source, limit, longest + parallelism.batch);
-    for (std::string_view batch; !(batch = lines.nextLines()).empty();) {
-      if (answerInParts(batch, header, state, label, date, out, workers)) continue;
-      forEachLine(
-          batch,
-          [&](std::string_view line) {
-            answerLine(line, header, state, label, context, out, result);
-          },
-          [&](std::size_t n) {
-            label.set(Step::kTextItemSearch);
-            out.writeEmptyLines(n);
-          });
+    Answered answered;
+    try {
+      for (std::string_view batch; !(batch = lines.nextLines()).empty();) {
+        if (answerInParts(batch, header, state, label, date, answered, out, workers)) continue;
+        forEachLine(
+            batch,
+            [&](std::string_view line) {
+              answerLine(line, header, state, label, context, out, result);
+            },
+            [&](std::size_t n) {
+              label.set(Step::kTextItemSearch);
+              out.writeEmptyLines(n);
+            });
+      }
+    } catch (...) {
+      answered.writeTo(out);  // every line before the failure is written first
+      throw;
     }
+    answered.writeTo(out);
     if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
     return;
   }

@@ -1,5 +1,6 @@
 #include "exchange/workers.h"
 
+#include <exception>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -13,13 +14,15 @@ std::size_t workerCount(std::size_t most) {
   return hardware < most ? hardware : most;
 }
 
-void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work) {
+void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work,
+                  const std::function<void()>& meanwhile) {
   std::vector<std::thread> threads;
   std::vector<std::size_t> left;  // the work no thread took
   try {
     threads.reserve(n);
     left.reserve(n);
   } catch (const std::bad_alloc&) {
+    meanwhile();
     for (std::size_t k = 0; k < n; ++k) work(k);
     return;
   }
@@ -32,9 +35,16 @@ void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work) {
       left.push_back(k);
     }
   }
+  std::exception_ptr failure;
+  try {
+    meanwhile();
+  } catch (...) {
+    failure = std::current_exception();  // once every thread is joined
+  }
   work(0);
   for (std::size_t k : left) work(k);
   for (std::thread& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace formtext
