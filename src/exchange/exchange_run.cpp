@@ -232,10 +232,16 @@ bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextSta
     answered.writeTo(out);
     return false;
   }
+  // The calling thread writes the batch before while a worker of its own
+  // answers each part.
   Board board;
-  runOnWorkers(
-      n, [&](std::size_t k) { answerPart(parts.get(), k, board, state, header, date); },
-      [&] { answered.writeTo(out); });
+  runOnWorkers(n + 1, [&](std::size_t k) {
+    if (k == 0) {
+      answered.writeTo(out);
+    } else {
+      answerPart(parts.get(), k - 1, board, state, header, date);
+    }
+  });
   for (std::size_t k = 0; k < n; ++k) {
     if (!parts[k].whole) return false;
   }

@@ -14,15 +14,13 @@ std::size_t workerCount(std::size_t most) {
   return hardware < most ? hardware : most;
 }
 
-void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work,
-                  const std::function<void()>& meanwhile) {
+void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work) {
   std::vector<std::thread> threads;
   std::vector<std::size_t> left;  // the work no thread took
   try {
     threads.reserve(n);
     left.reserve(n);
   } catch (const std::bad_alloc&) {
-    meanwhile();
     for (std::size_t k = 0; k < n; ++k) work(k);
     return;
   }
@@ -37,11 +35,10 @@ void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work,
   }
   std::exception_ptr failure;
   try {
-    meanwhile();
+    work(0);
   } catch (...) {
     failure = std::current_exception();  // once every thread is joined
   }
-  work(0);
   for (std::size_t k : left) work(k);
   for (std::thread& thread : threads) thread.join();
   if (failure) std::rethrow_exception(failure);

@@ -16,13 +16,10 @@ std::size_t workerCount(std::size_t most);
 
 // Runs work(k) for every k below n, work(0) on the calling thread and each
 // other on a thread of its own, and returns when all are done. Where a
-// thread cannot be started, its work runs on the calling thread instead.
-// meanwhile() runs on the calling thread once the threads are started,
-// before work(0); what it throws comes out after all are done. work must
-// not throw.
-void runOnWorkers(
-    std::size_t n, const std::function<void(std::size_t)>& work,
-    const std::function<void()>& meanwhile = [] {});
+// thread cannot be started, its work runs on the calling thread instead,
+// after work(0). What work(0) throws comes out once all are done; the
+// others must not throw.
+void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work);
 
 }  // namespace formtext
 
