@@ -204,7 +204,10 @@ struct Answered {
   std::unique_ptr<Part[]> parts;
   std::size_t count = 0;
   void writeTo(OutputSink& out) {
-    for (std::size_t k = 0; k < count; ++k) out.writeBlock(parts[k].answer);
+    for (std::size_t k = 0; k < count; ++k) {
+      out.writeBlock(parts[k].answer);
+      parts[k].sink.reset();  // its room goes back as the next parts fill theirs
+    }
     parts.reset();
     count = 0;
   }

@@ -27,7 +27,7 @@ inline constexpr const char* kOutputFileName = "r_temp.txt";
 // one worker, which then reports it as ever.
 struct Parallelism {
   std::size_t from = std::size_t{8} << 20;
-  std::size_t batch = std::size_t{4} << 20;
+  std::size_t batch = std::size_t{2} << 20;
   std::size_t workers = 0;
 };
 
