@@ -63,13 +63,10 @@ InputSeen passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header,
 }
 
 // One line of pass two: its answer, with its line end, to out.
-void answerLine(std::string_view line, const ExchangeHeader& header, TextState& state,
-                StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result) {
-  if (passesUnchanged(line)) {  // most lines of a drawing
-    label.set(Step::kTextItemSearch);
-    out.writeLineSpan(line);  // from the window, which has room after it
-    return;
-  }
+// Every step of pass two on one line, with result filled in for an
+// observer: its answer, with its line end, to out.
+void answerRecord(std::string_view line, const ExchangeHeader& header, TextState& state,
+                  StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result) {
   applyStateRecord(line, state, label);
   rewriteTextItem(line, header, state, label, context, out, result,
                   line.size() + LineReader::kSlack);
@@ -78,6 +75,18 @@ void answerLine(std::string_view line, const ExchangeHeader& header, TextState& 
   } else {
     out.writeLine(answerQuery(line));
   }
+}
+
+// The same where no observer needs result: a line that no record changes
+// is copied at once.
+void answerLine(std::string_view line, const ExchangeHeader& header, TextState& state,
+                StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result) {
+  if (passesUnchanged(line)) {  // most lines of a drawing
+    label.set(Step::kTextItemSearch);
+    out.writeLineSpan(line);  // from the window, which has room after it
+    return;
+  }
+  answerRecord(line, header, state, label, context, out, result);
 }
 
 // A part's answer, in a buffer of fixed room: a part that writes more than
@@ -295,14 +304,7 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
   if (observer) {
     lines.forEach(keepAll, [&](std::string_view line) {
       ++at.line;
-      applyStateRecord(line, state, label);
-      rewriteTextItem(line, header, state, label, context, out, result,
-                      line.size() + LineReader::kSlack);
-      if (result.textItem) {
-        out.write("\r\n");
-      } else {
-        out.writeLine(answerQuery(line));
-      }
+      answerRecord(line, header, state, label, context, out, result);
       observer->lineDone(at.line, line, state, result);
     });
   } else {

@@ -151,6 +151,31 @@ class LineReader {
   std::uint64_t lineFeeds_ = 0;
 };
 
+// The lines that end in one 64-byte block, bit i of lf for base[q + i],
+// the first from start: each to each(line), or, where the block is all line
+// feeds and starts a line, 64 empty lines to blanks(64). Returns where the
+// next line starts; longest rises to the longest line, line end included.
+template <typename Each, typename Blanks>
+std::size_t linesOfBlock(const char* base, std::size_t q, std::uint64_t lf, std::size_t start,
+                         std::size_t& longest, Each& each, Blanks& blanks) {
+  if constexpr (!std::is_same_v<std::remove_cvref_t<Blanks>, NoBlanks>) {
+    if (lf == ~std::uint64_t{0} && start == q) {
+      if (longest < 1) longest = 1;
+      blanks(std::size_t{64});
+      return q + 64;
+    }
+  }
+  for (; lf != 0; lf &= lf - 1) {
+    const std::size_t at = q + lowestBit(lf);
+    std::size_t length = at - start;
+    if (length + 1 > longest) longest = length + 1;
+    if (length > 0 && base[at - 1] == '\r') --length;  // CR LF
+    each(std::string_view(base + start, length));
+    start = at + 1;
+  }
+  return start;
+}
+
 // Hands each line of lines (whole lines as nextLines gives them) to
 // each(line), by the line-end rules, found by 64-byte masks read in place;
 // a block of 64 line feeds that starts a line goes to blanks(64), where it
@@ -158,26 +183,12 @@ class LineReader {
 template <typename Each, typename Blanks>
 void forEachLine(std::string_view lines, Each&& each, Blanks&& blanks) {
   const char* base = lines.data();
-  const auto* p = reinterpret_cast<const unsigned char*>(base);
   const std::size_t n = lines.size();
-  std::size_t start = 0;
+  std::size_t start = 0, longest = 0;
   for (std::size_t q = 0; q < n; q += 64) {
-    std::uint64_t lf = lineFeedMask(p + q);
+    std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + q);
     if (n - q < 64) lf &= bitsBelow(static_cast<unsigned>(n - q));
-    if constexpr (!std::is_same_v<std::remove_cvref_t<Blanks>, NoBlanks>) {
-      if (lf == ~std::uint64_t{0} && start == q) {
-        blanks(std::size_t{64});
-        start = q + 64;
-        continue;
-      }
-    }
-    for (; lf != 0; lf &= lf - 1) {
-      const std::size_t at = q + lowestBit(lf);
-      std::size_t length = at - start;
-      if (length > 0 && base[at - 1] == '\r') --length;  // CR LF
-      each(std::string_view(base + start, length));
-      start = at + 1;
-    }
+    start = linesOfBlock(base, q, lf, start, longest, each, blanks);
   }
   if (start < n) each(std::string_view(base + start, n - start));  // no line end
 }
@@ -236,23 +247,8 @@ void LineReader::forEach(Keep&& keep, Each&& each, Blanks&& blanks) {
       std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
       std::size_t longest = longest_;
       for (; q + 64 <= end_; q += 64) {
-        std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + q);
-        if constexpr (!std::is_same_v<std::remove_cvref_t<Blanks>, NoBlanks>) {
-          if (lf == ~std::uint64_t{0} && start == q) {
-            if (longest < 1) longest = 1;
-            blanks(std::size_t{64});
-            start = q + 64;
-            continue;
-          }
-        }
-        for (; lf != 0; lf &= lf - 1) {
-          const std::size_t at = q + lowestBit(lf);
-          std::size_t length = at - start;
-          if (length + 1 > longest) longest = length + 1;
-          if (length > 0 && base[at - 1] == '\r') --length;  // CR LF
-          each(std::string_view(base + start, length));
-          start = at + 1;
-        }
+        const std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + q);
+        start = linesOfBlock(base, q, lf, start, longest, each, blanks);
       }
       longest_ = longest;
       begin_ = start;
