@@ -62,7 +62,6 @@ InputSeen passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header,
   return {lines.inputSize(), lines.longestLine()};  // its window is freed here
 }
 
-// One line of pass two: its answer, with its line end, to out.
 // Every step of pass two on one line, with result filled in for an
 // observer: its answer, with its line end, to out.
 void answerRecord(std::string_view line, const ExchangeHeader& header, TextState& state,
@@ -212,13 +211,14 @@ void answerPart(Part* parts, std::size_t k, Board& board, const TextState& start
 struct Answered {
   std::unique_ptr<Part[]> parts;
   std::size_t count = 0;
+  std::size_t written = 0;  // where a write that failed left off
   void writeTo(OutputSink& out) {
-    for (std::size_t k = 0; k < count; ++k) {
-      out.writeBlock(parts[k].answer);
-      parts[k].sink.reset();  // its room goes back as the next parts fill theirs
+    for (; written < count; ++written) {
+      out.writeBlock(parts[written].answer);
+      parts[written].sink.reset();  // its room goes back as the next parts fill theirs
     }
     parts.reset();
-    count = 0;
+    count = written = 0;
   }
 };
 
