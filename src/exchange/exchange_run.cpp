@@ -163,8 +163,7 @@ void answerPart(Part* parts, std::size_t k, Board& board, const TextState& start
     part.found.alignment = -1;
     StepLabel scratch;
     forEachLine(part.lines, [&](std::string_view line) {
-      if (line.size() >= 2 && line[0] == 'c' && (line[1] == 'n' || line[1] == 'c'))
-        applyStateRecord(line, part.found, scratch);
+      if (mayBeStateRecord(line)) applyStateRecord(line, part.found, scratch);
     });
   } catch (...) {
     part.scanFailed = true;

@@ -61,6 +61,12 @@ bool isHeaderRecord(std::string_view line);
 // with h): its only effect is the last label, "文字間隔を配列に回収".
 inline bool mayBeHeaderRecord(std::string_view line) { return !line.empty() && line[0] == 'h'; }
 
+// False for a line that applyStateRecord leaves alone (its keys are cn and
+// cc): a scan for the state records alone passes over the rest.
+inline bool mayBeStateRecord(std::string_view line) {
+  return line.size() >= 2 && line[0] == 'c' && (line[1] == 'n' || line[1] == 'c');
+}
+
 // True for a line that pass two writes as it is: no state record, no text
 // item (their keys begin with c), not hq. Its only step is the text item
 // search, whose label it leaves.
