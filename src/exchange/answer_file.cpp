@@ -33,7 +33,14 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
     temporary_ = path_ + "." + std::to_string(processId()) + "-" + std::to_string(attempt) + ".tmp";
     file_ = createNewFile(temporary_.c_str());
   }
-  if (file_ != nullptr) return;
+  if (file_ != nullptr) {
+    try {
+      clearing_ = std::thread([earlier = path_] { removeFile(earlier.c_str()); });
+    } catch (const std::exception&) {
+      // No thread, or no memory for the name: commit replaces it in turn.
+    }
+    return;
+  }
   // A folder where no new file can be made: write the answer in place.
   temporary_.clear();
   untilFree([this](bool& busy) {
@@ -43,6 +50,7 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
 }
 
 AnswerFile::~AnswerFile() {
+  clearedEarlier();
   if (file_ != nullptr) std::fclose(file_);
   if (!temporary_.empty()) removeFile(temporary_.c_str());
 }
@@ -55,7 +63,13 @@ void AnswerFile::discard() {
   if (file_ == nullptr) removeFile(path_.c_str());
 }
 
+// Waits for the earlier answer's removal, which must not meet this one.
+void AnswerFile::clearedEarlier() {
+  if (clearing_.joinable()) clearing_.join();
+}
+
 void AnswerFile::commit() {
+  clearedEarlier();
   if (file_ == nullptr) return;
   const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
   const bool closed = std::fclose(file_) == 0;

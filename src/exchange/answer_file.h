@@ -1,5 +1,5 @@
 // The answer reaches r_temp.txt whole or not at all: it is written to a
-// temporary file beside it and then put in its place in one step, so that
+// temporary file beside it and then put in its place, so that
 // the host never reads an earlier run's answer, nor half of this one.
 #ifndef FORMTEXT_EXCHANGE_ANSWER_FILE_H_
 #define FORMTEXT_EXCHANGE_ANSWER_FILE_H_
@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace formtext {
 
@@ -18,8 +19,10 @@ inline constexpr int kBusyStepMs = 50;
 
 class AnswerFile {
  public:
-  // Makes the temporary file beside path; where none can be made, the
-  // answer is written to path itself.
+  // Makes the temporary file beside path and starts removing the earlier
+  // answer, which the run replaces anyway: freeing a large file costs as
+  // much as writing it, and so goes on beside the run. Where no temporary
+  // file can be made, the answer is written to path itself.
   explicit AnswerFile(const char* path);
   AnswerFile(const AnswerFile&) = delete;
   AnswerFile& operator=(const AnswerFile&) = delete;
@@ -37,10 +40,12 @@ class AnswerFile {
 
  private:
   bool writeInPlace();
+  void clearedEarlier();
 
   std::string path_;
   std::string temporary_;  // empty: the answer goes to path itself
   std::FILE* file_ = nullptr;
+  std::thread clearing_;  // removes the earlier answer; joined before commit
 };
 
 // Opens a file for reading as openShared does, waiting a little while

@@ -1,5 +1,6 @@
 #include "exchange/line_reader.h"
 
+#include <bit>
 #include <cstring>
 
 namespace formtext {
@@ -102,11 +103,27 @@ std::size_t countLineEnds(std::string_view lines, std::size_t bytes) {
   return count;
 }
 
+namespace {
+
+// Just after the last LF in [from, to) of base; from where there is none.
+// Whole 64-byte blocks go by masks: a window of one long line has its
+// only LF, if any, at the end.
+std::size_t afterLastLineFeed(const char* base, std::size_t from, std::size_t to) {
+  std::size_t at = to;
+  for (; at >= from + 64; at -= 64) {
+    const std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + at - 64);
+    if (lf != 0) return at - static_cast<std::size_t>(std::countl_zero(lf));
+  }
+  while (at > from && base[at - 1] != '\n') --at;
+  return at;
+}
+
+}  // namespace
+
 std::string_view LineReader::nextLines() {
   for (;;) {
     const char* base = buffer_.get();
-    std::size_t at = end_;
-    while (at > begin_ && base[at - 1] != '\n') --at;
+    std::size_t at = afterLastLineFeed(base, begin_, end_);
     if (at > begin_ || (ended_ && begin_ < end_)) {
       if (at == begin_) at = end_;  // the last line, without a line end
       const std::string_view lines(base + begin_, at - begin_);

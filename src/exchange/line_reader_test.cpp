@@ -116,6 +116,32 @@ TEST(LineReaderTest, LongLinesAreKeptWholeOrPassedOver) {
   EXPECT_EQ(reader.inputSize(), input.size());
 }
 
+// Batches of whole lines: together the input to its end, each but the last
+// ending at a line end, whatever the lengths of the lines and the window.
+TEST(LineReaderTest, NextLinesHandsOutWholeLines) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string input;
+    const int lines = static_cast<int>(random() % 20);
+    for (int i = 0; i < lines; ++i) {
+      const std::size_t length = random() % 4 == 0 ? random() % 300 : random() % 8;
+      input.append(length, 'a' + static_cast<char>(i % 26));
+      input += random() % 3 == 0 ? "\r\n" : "\n";
+    }
+    if (random() % 2 == 0) input += "tail";
+    const std::size_t window = 1 + random() % 200;
+    MemorySource source(input);
+    LineReader reader(source, input.size(), window);
+    std::string joined;
+    for (std::string_view batch; !(batch = reader.nextLines()).empty();) {
+      ASSERT_TRUE(batch.ends_with('\n') || joined.size() + batch.size() == input.size())
+          << "round " << round;
+      joined += batch;
+    }
+    EXPECT_EQ(joined, input) << "round " << round;
+  }
+}
+
 TEST(LineReaderTest, TheLimitEndsTheInput) {
   EXPECT_EQ(linesOf("ab\ncd\nef\n", 4, 5), (Lines{"ab", "cd"}));
   EXPECT_EQ(linesOf("ab\ncd\nef\n", 4, 0), Lines{});

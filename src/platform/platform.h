@@ -30,9 +30,9 @@ std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
 // without sharing restrictions; null when it exists or cannot be made.
 std::FILE* createNewFile(const char* path);
 
-// Puts from in place of to in one step, replacing a file of that name even
-// when it is marked read-only; false, with busy set where another program
-// holds to, when it cannot.
+// Puts from in place of to, replacing a file of that name even when it is
+// marked read-only; false, with busy set where another program holds to,
+// when it cannot. The name may be free for a moment in between.
 bool replaceFile(const char* from, const char* to, bool& busy);
 
 // Removes a file, read-only or not; false when it cannot.
