@@ -7,11 +7,13 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "exchange/answer_file.h"
+#include "exchange/input_scan.h"
 #include "exchange/records.h"
 #include "exchange/workers.h"
 #include "platform/platform.h"
@@ -42,23 +44,33 @@ struct InputSeen {
 };
 
 InputSeen passOne(ByteSource& source, std::size_t limit, ExchangeHeader& header, StepLabel& label,
-                  RunPosition& at) {
+                  RunPosition& at, WorkerPool* pool, std::size_t workers) {
+  if (pool != nullptr) {
+    if (const std::optional<InputScan> scan =
+            scanInParts(source, limit, kHeaderKeyStart, *pool, workers)) {
+      // The workers found where the lines that begin with h start; only
+      // header records need reading, in order.
+      for (const std::size_t offset : scan->starts) {
+        if (std::optional<std::string> line = lineAt(source, offset, scan->size, isHeaderRecord))
+          readHeaderRecord(*line, header, label);
+      }
+      if (scan->size > 0) label.set(Step::kSpacingRecord);  // as every line leaves it
+      return {scan->size, scan->longest};
+    }
+  }
   LineReader lines(source, limit, windowFor(limit));
   // Only header records need to be whole; of any other line the first
   // bytes decide, so a long text item does not grow the window here.
-  auto each = [&](std::string_view line) {
-    ++at.line;
-    if (mayBeHeaderRecord(line)) {
-      readHeaderRecord(line, header, label);
-    } else {
-      label.set(Step::kSpacingRecord);
-    }
-  };
-  // Empty lines only leave the label where every line of this pass does.
-  lines.forEach(isHeaderRecord, each, [&](std::size_t n) {
-    at.line += n;
-    label.set(Step::kSpacingRecord);
-  });
+  lines.forEachFirst(
+      kHeaderKeyStart, isHeaderRecord,
+      [&](std::string_view line) {
+        ++at.line;
+        readHeaderRecord(line, header, label);
+      },
+      [&](std::size_t n) {
+        at.line += n;
+        label.set(Step::kSpacingRecord);
+      });
   return {lines.inputSize(), lines.longestLine()};  // its window is freed here
 }
 
@@ -222,10 +234,11 @@ struct Answered {
 };
 
 // Answers one batch on several workers, after writing what was answered
-// before; false where one worker must answer it (all before is written).
+// before, while the next batch is read; false where one worker must
+// answer it (all before is written).
 bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextState& state,
                    StepLabel& label, RunDate& date, Answered& answered, OutputSink& out,
-                   std::size_t workers) {
+                   WorkerPool& pool, std::size_t workers, BatchReader& reader) {
   std::unique_ptr<Part[]> parts;
   std::size_t n = 0;
   try {
@@ -243,14 +256,16 @@ bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextSta
     answered.writeTo(out);
     return false;
   }
-  // The calling thread writes the batch before while a worker of its own
-  // answers each part.
+  // The calling thread writes the batch before, one thread reads the next
+  // and a worker of its own answers each part.
   Board board;
-  runOnWorkers(n + 1, [&](std::size_t k) {
+  pool.run(n + 2, [&](std::size_t k) {
     if (k == 0) {
       answered.writeTo(out);
+    } else if (k == 1) {
+      reader.readAhead();
     } else {
-      answerPart(parts.get(), k - 1, board, state, header, date);
+      answerPart(parts.get(), k - 2, board, state, header, date);
     }
   });
   for (std::size_t k = 0; k < n; ++k) {
@@ -265,37 +280,45 @@ bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextSta
 
 void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
              const ExchangeHeader& header, const DateSource& today, StepLabel& label,
-             OutputSink& out, RunPosition& at, RunObserver* observer,
-             const Parallelism& parallelism) {
+             OutputSink& out, RunPosition& at, RunObserver* observer, WorkerPool* pool,
+             std::size_t workers, const Parallelism& parallelism) {
   at = {2, 0};
   source.rewind();
   TextState state;
   RunDate date(today);
   ItemContext context(date);
   ItemResult result;
-  const std::size_t workers = parallelism.workers != 0 ? parallelism.workers : workerCount(8);
-  if (observer == nullptr && workers > 1 && limit >= parallelism.from) {
-    LineReader lines(source, limit, longest + parallelism.batch);
+  if (pool != nullptr && limit >= parallelism.from) {
+    BatchReader reader(source, limit, longest, parallelism.batch);
     Answered answered;
     try {
-      for (std::string_view batch; !(batch = lines.nextLines()).empty();) {
-        if (answerInParts(batch, header, state, label, date, answered, out, workers)) continue;
-        forEachLine(
-            batch,
-            [&](std::string_view line) {
-              answerLine(line, header, state, label, context, out, result);
-            },
-            [&](std::size_t n) {
-              label.set(Step::kTextItemSearch);
-              out.writeEmptyLines(n);
-            });
+      for (std::string_view batch; !(batch = reader.advance()).empty();) {
+        if (answerInParts(batch, header, state, label, date, answered, out, *pool, workers, reader))
+          continue;
+        // One worker answers the batch, while the next is read where it
+        // is not yet.
+        pool->run(reader.readAheadDone() ? 1 : 2, [&](std::size_t k) {
+          if (k == 1) {
+            reader.readAhead();
+            return;
+          }
+          forEachLine(
+              batch,
+              [&](std::string_view line) {
+                answerLine(line, header, state, label, context, out, result);
+              },
+              [&](std::size_t n) {
+                label.set(Step::kTextItemSearch);
+                out.writeEmptyLines(n);
+              });
+        });
       }
     } catch (...) {
       answered.writeTo(out);  // every line before the failure is written first
       throw;
     }
     answered.writeTo(out);
-    if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
+    if (reader.endedEarly() || reader.inputSize() != limit) throw InputLost();
     return;
   }
   LineReader lines(source, limit, longest + windowFor(limit));
@@ -345,10 +368,17 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     observer->failed(at.pass, at.line, label.step());
   };
   try {
-    const InputSeen seen = passOne(source, limit, header, label, at);
+    // A long input, with no observer, is read and answered by workers: a
+    // pool of them and a thread that reads ahead, started once.
+    const std::size_t workers = parallelism.workers != 0 ? parallelism.workers : workerCount(8);
+    std::optional<WorkerPool> pool;
+    if (observer == nullptr && workers > 1 && limit >= parallelism.from) pool.emplace(workers + 1);
+    WorkerPool* const shared = pool ? &*pool : nullptr;
+    const InputSeen seen = passOne(source, limit, header, label, at, shared, workers);
     headerShown = true;
     if (observer) observer->headerRead(header);
-    passTwo(source, seen.size, seen.longest, header, today, label, out, at, observer, parallelism);
+    passTwo(source, seen.size, seen.longest, header, today, label, out, at, observer, shared,
+            workers, parallelism);
   } catch (const StepFailure&) {
     // The one failure path: a step that could not be done, or memory that
     // ran out. Anything else is a fault of the tool and goes on up.

@@ -90,19 +90,26 @@ std::string randomDrawing(std::mt19937& rng, bool failures) {
       "cc1",
       "cc2",
       "hq",
+      "hp1ch 12.25 3 0",  // header records anywhere, which pass one reads
+      "hcw 5 6",
+      "hcd 0.1 0.2 0.3",
+      "h",
   };
-  static const char* const kFailing[] = {"ccx", "cn7", "ch x 0 0 0 \"\201\233"};
+  static const char* const kFailing[] = {"ccx", "cn7", "ch x 0 0 0 \"\201\233", "hp1ch x"};
   std::string input = "hp1ch 17.5 41 0\nhcw 2 3 4\nhcd 0.5 0.75 1\n";
   for (std::size_t n = rng() % 400; n > 0; --n) {
     if (failures && rng() % 300 == 0) {
-      input += kFailing[rng() % 3];
+      input += kFailing[rng() % 4];
+    } else if (rng() % 100 == 0) {
+      input += "hcw 1" + std::string(5000, ' ') + "2";  // longer than a read of its head
     } else {
       input += kItems[rng() % (sizeof kItems / sizeof kItems[0])];
     }
     input += rng() % 3 ? "\n" : "\r\n";
     if (rng() % 50 == 0) input.append(rng() % 200, '\n');
   }
-  if (rng() % 2) input += "ch 1 0 9 0 \"\201\233";  // no line end
+  if (rng() % 2) input += "ch 1 0 9 0 \"\201\233";                 // no line end
+  if (rng() % 8 == 0) input.insert(rng() % input.size(), "\x1A");  // the input ends there
   return input;
 }
 

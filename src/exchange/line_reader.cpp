@@ -3,12 +3,21 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace formtext {
 
 std::size_t MemorySource::read(char* to, std::size_t n) {
   const std::size_t count = n < bytes_.size() - at_ ? n : bytes_.size() - at_;
   if (count > 0) std::memcpy(to, bytes_.data() + at_, count);
   at_ += count;
+  return count;
+}
+
+std::optional<std::size_t> MemorySource::readAt(std::size_t offset, char* to, std::size_t n) {
+  if (offset >= bytes_.size()) return 0;
+  const std::size_t count = n < bytes_.size() - offset ? n : bytes_.size() - offset;
+  std::memcpy(to, bytes_.data() + offset, count);
   return count;
 }
 
@@ -23,10 +32,34 @@ std::size_t FileSource::read(char* to, std::size_t n) {
   return count;
 }
 
+std::optional<std::size_t> FileSource::readAt(std::size_t offset, char* to, std::size_t n) {
+  const long long got = readFileAt(file_, offset, to, n);
+  if (got < 0) throw InputLost();
+  return static_cast<std::size_t>(got);
+}
+
 void FileSource::rewind() {
   if (std::fseek(file_, 0, SEEK_SET) != 0) throw InputLost();
   std::clearerr(file_);
 }
+
+namespace {
+
+// One read of up to n bytes into to, cut at the input's first 0x1A: the
+// number of input bytes. Sets ended where the input ends there, and dry
+// too where the source had no more.
+std::size_t readInput(ByteSource& source, char* to, std::size_t n, bool& ended, bool& dry) {
+  const std::size_t got = source.read(to, n);
+  if (got == 0) dry = ended = true;
+  // Nothing from the first 0x1A on is read.
+  if (const void* eof = std::memchr(to, 0x1A, got)) {
+    ended = true;
+    return static_cast<std::size_t>(static_cast<const char*>(eof) - to);
+  }
+  return got;
+}
+
+}  // namespace
 
 LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window)
     : source_(source), limit_(limit), buffer_(new char[window + kSlack]), capacity_(window) {
@@ -61,22 +94,13 @@ bool LineReader::fill() {
     ended_ = true;
     return false;
   }
-  const std::size_t got = source_.read(buffer_.get() + end_, wanted);
-  if (got == 0) {
-    ended_ = true;
+  bool dry = false;
+  const std::size_t got = readInput(source_, buffer_.get() + end_, wanted, ended_, dry);
+  if (dry) {
     endedEarly_ = consumed_ < limit_;
     return false;
   }
   consumed_ += got;
-  // The input ends at its first 0x1A: nothing from there on is read.
-  if (const void* eof = std::memchr(buffer_.get() + end_, 0x1A, got)) {
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(eof) - buffer_.get());
-    consumed_ -= end_ + got - at;
-    end_ = at;
-    ended_ = true;
-    clearSlack();
-    return true;
-  }
   end_ += got;
   clearSlack();
   return true;
@@ -120,23 +144,59 @@ std::size_t afterLastLineFeed(const char* base, std::size_t from, std::size_t to
 
 }  // namespace
 
-std::string_view LineReader::nextLines() {
-  for (;;) {
-    const char* base = buffer_.get();
-    std::size_t at = afterLastLineFeed(base, begin_, end_);
-    if (at > begin_ || (ended_ && begin_ < end_)) {
-      if (at == begin_) at = end_;  // the last line, without a line end
-      const std::string_view lines(base + begin_, at - begin_);
-      begin_ = searched_ = at;
-      return lines;
+BatchReader::BatchReader(ByteSource& source, std::size_t limit, std::size_t longest,
+                         std::size_t batch)
+    : source_(source), limit_(limit), room_(longest + batch), batch_(batch) {
+  windows_[0].bytes.reset(new char[room_ + LineReader::kSlack]);
+}
+
+// The line left unfinished at the end of after, then a batch's worth of
+// reads, or more where no line ends in them.
+void BatchReader::fill(Window& into, const Window& after) {
+  into.size = into.lines = 0;
+  if (ended_) return;  // after ended with a whole line
+  const std::size_t carried = after.size - after.lines;
+  if (carried > 0) std::memcpy(into.bytes.get(), after.bytes.get() + after.lines, carried);
+  into.size = carried;
+  for (std::size_t target = carried + batch_;; target = room_) {
+    while (into.size < target && !ended_) {
+      const std::size_t left = limit_ - consumed_;
+      const std::size_t want = target - into.size < left ? target - into.size : left;
+      bool dry = false;
+      const std::size_t got = readInput(source_, into.bytes.get() + into.size, want, ended_, dry);
+      endedEarly_ = dry && consumed_ < limit_;
+      consumed_ += got;
+      into.size += got;
+      if (consumed_ == limit_) ended_ = true;
     }
-    if (ended_) return {};
-    if (begin_ == 0 && end_ == capacity_) {
-      grow();  // one line fills the window
-    } else if (!fill()) {
-      ended_ = true;
-    }
+    into.lines = ended_ ? into.size : afterLastLineFeed(into.bytes.get(), 0, into.size);
+    if (into.lines > 0 || ended_) break;
+    // A full window holds a line longer than any that pass one saw.
+    if (target == room_) throw InputLost();
   }
+  std::memset(into.bytes.get() + into.size, 0, LineReader::kSlack);
+}
+
+void BatchReader::readAhead() {
+  if (ahead_) return;
+  try {
+    fill(windows_[1 - current_], windows_[current_]);
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+  ahead_ = true;
+}
+
+std::string_view BatchReader::advance() {
+  readAhead();
+  ahead_ = false;
+  if (failure_) std::rethrow_exception(failure_);
+  current_ = 1 - current_;
+  // The other window, for the batch after this one, where there is one.
+  Window& next = windows_[1 - current_];
+  if (!ended_ && !next.bytes) next.bytes.reset(new char[room_ + LineReader::kSlack]);
+  const Window& now = windows_[current_];
+  return std::string_view(now.bytes.get(), now.lines);
 }
 
 // Passes over the rest of a line too long to keep; false when the input

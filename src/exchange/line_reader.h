@@ -10,10 +10,13 @@
 
 #include "exchange/room.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -30,6 +33,14 @@ class ByteSource {
   virtual std::size_t read(char* to, std::size_t n) = 0;
   // Back to the first byte, for the second pass. Throws InputLost.
   virtual void rewind() = 0;
+  // Up to n bytes from offset into to, fewer only at the end, on several
+  // threads at once while read is not running, and rewind must come before
+  // the next read; nullopt where the source cannot. Throws InputLost on a
+  // read error.
+  virtual std::optional<std::size_t> readAt(std::size_t /*offset*/, char* /*to*/,
+                                            std::size_t /*n*/) {
+    return std::nullopt;
+  }
 };
 
 // The input could not be read to the end, or it changed between the passes:
@@ -44,6 +55,7 @@ class MemorySource : public ByteSource {
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
   std::size_t read(char* to, std::size_t n) override;
   void rewind() override { at_ = 0; }
+  std::optional<std::size_t> readAt(std::size_t offset, char* to, std::size_t n) override;
 
  private:
   std::string_view bytes_;
@@ -56,6 +68,7 @@ class FileSource : public ByteSource {
   explicit FileSource(std::FILE* file);
   std::size_t read(char* to, std::size_t n) override;
   void rewind() override;
+  std::optional<std::size_t> readAt(std::size_t offset, char* to, std::size_t n) override;
 
  private:
   std::FILE* file_;
@@ -95,11 +108,13 @@ class LineReader {
     forEach(keep, each, NoBlanks{});
   }
 
-  // The next run of whole lines as read, line ends included (the input's
-  // last line may lack one): all that the window holds, read on into it
-  // where it holds none; empty at the end. The view lives until the next
-  // call, and kSlack readable bytes follow it.
-  std::string_view nextLines();
+  // Hands the remaining lines that begin with `first` to each(line), by
+  // next's rules with keep, and tells others(n) of the n lines that do not,
+  // in order: pass one, which reads only such lines. Blocks without such a
+  // line go by masks alone, and so longestLine() may after this be rounded
+  // up to 64.
+  template <typename Keep, typename Each, typename Others>
+  void forEachFirst(char first, Keep&& keep, Each&& each, Others&& others);
 
   // Where the input ended: the bytes before its 0x1A, its end or the limit.
   std::size_t inputSize() const { return consumed_ - (end_ - begin_); }
@@ -149,6 +164,53 @@ class LineReader {
   bool maskValid_ = false;
   std::size_t maskAt_ = 0;
   std::uint64_t lineFeeds_ = 0;
+};
+
+// The input in batches of whole lines, each read while the one before is
+// worked on: two windows take turns. A batch is what one read of up to
+// `batch` bytes completes, line ends included (the input's last line may
+// lack one), by LineReader's rules.
+class BatchReader {
+ public:
+  // longest: no line is longer, line end included, as pass one found.
+  BatchReader(ByteSource& source, std::size_t limit, std::size_t longest, std::size_t batch);
+
+  // Reads the batch after the one advance gave last into the other window;
+  // on any thread, while the caller works on that batch. Throws nothing:
+  // what went wrong comes out of the next advance.
+  void readAhead();
+  // True when the batch after the current one is read.
+  bool readAheadDone() const { return ahead_; }
+  // The batch read ahead (read now, where it is not), or empty at the end;
+  // it lives until the next advance, and kSlack readable bytes follow it.
+  // Throws InputLost where the input could not be read, or holds a line
+  // longer than longest: it changed since pass one.
+  std::string_view advance();
+
+  // Where the input ended: the bytes before its 0x1A, its end or the limit.
+  std::size_t inputSize() const { return consumed_; }
+  // True when the source ended before the limit.
+  bool endedEarly() const { return endedEarly_; }
+
+ private:
+  struct Window {
+    std::unique_ptr<char[]> bytes;  // room_ + kSlack
+    std::size_t size = 0;           // bytes held
+    std::size_t lines = 0;          // of them, whole lines
+  };
+  void fill(Window& into, const Window& after);
+
+  ByteSource& source_;
+  std::size_t limit_;
+  std::size_t room_;
+  std::size_t batch_;
+  Window windows_[2];  // the first read goes to windows_[0]
+  int current_ = 1;
+  std::size_t consumed_ = 0;
+  bool ended_ = false;
+  bool endedEarly_ = false;
+  bool ahead_ = false;
+  std::exception_ptr failure_;
 };
 
 // The lines that end in one 64-byte block, bit i of lf for base[q + i],
@@ -258,6 +320,49 @@ void LineReader::forEach(Keep&& keep, Each&& each, Blanks&& blanks) {
     std::string_view line;
     if (!next(line, keep)) return;
     each(line);
+  }
+}
+
+template <typename Keep, typename Each, typename Others>
+void LineReader::forEachFirst(char first, Keep&& keep, Each&& each, Others&& others) {
+  auto one = [&](std::string_view line) {
+    if (!line.empty() && line[0] == first) {
+      each(line);
+    } else {
+      others(std::size_t{1});
+    }
+  };
+  for (;;) {
+    if (!skipping_) {
+      const char* base = buffer_.get();
+      std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
+      std::size_t longest = longest_;
+      NoBlanks blanks;
+      for (; q + 64 <= end_; q += 64) {
+        const LineFeedsAnd m = lineFeedsAnd(reinterpret_cast<const unsigned char*>(base) + q,
+                                            static_cast<unsigned char>(first));
+        const std::uint64_t starts = (m.lineFeeds << 1) | std::uint64_t{start == q};
+        const bool openFirst = start < q && base[start] == first;
+        if ((starts & m.equal) != 0 || (openFirst && m.lineFeeds != 0)) {
+          start = linesOfBlock(base, q, m.lineFeeds, start, longest, one, blanks);
+          continue;
+        }
+        if (m.lineFeeds == 0) continue;
+        // The line open before ends here; the others lie in the block.
+        const std::size_t length = q + lowestBit(m.lineFeeds) + 1 - start;
+        if (length > longest) longest = length;
+        if ((m.lineFeeds & (m.lineFeeds - 1)) != 0 && longest < 64) longest = 64;
+        others(static_cast<std::size_t>(countBits(m.lineFeeds)));
+        start = q + 64 - static_cast<std::size_t>(std::countl_zero(m.lineFeeds));
+      }
+      longest_ = longest;
+      begin_ = start;
+      searched_ = q;
+      maskValid_ = false;
+    }
+    std::string_view line;
+    if (!next(line, keep)) return;
+    one(line);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -117,8 +118,9 @@ TEST(LineReaderTest, LongLinesAreKeptWholeOrPassedOver) {
 }
 
 // Batches of whole lines: together the input to its end, each but the last
-// ending at a line end, whatever the lengths of the lines and the window.
-TEST(LineReaderTest, NextLinesHandsOutWholeLines) {
+// ending at a line end, whatever the lengths of the lines and the batches,
+// read ahead or not.
+TEST(BatchReaderTest, HandsOutWholeLines) {
   std::mt19937 random(11);
   for (int round = 0; round < 300; ++round) {
     std::string input;
@@ -129,17 +131,46 @@ TEST(LineReaderTest, NextLinesHandsOutWholeLines) {
       input += random() % 3 == 0 ? "\r\n" : "\n";
     }
     if (random() % 2 == 0) input += "tail";
-    const std::size_t window = 1 + random() % 200;
+    MemorySource first(input);
+    LineReader passOne(first, input.size(), 64);
+    for (std::string_view line; passOne.next(line);) {
+    }
     MemorySource source(input);
-    LineReader reader(source, input.size(), window);
+    BatchReader reader(source, input.size(), passOne.longestLine(), 1 + random() % 200);
     std::string joined;
-    for (std::string_view batch; !(batch = reader.nextLines()).empty();) {
+    for (std::string_view batch; !(batch = reader.advance()).empty();) {
       ASSERT_TRUE(batch.ends_with('\n') || joined.size() + batch.size() == input.size())
           << "round " << round;
       joined += batch;
+      if (random() % 2 == 0) reader.readAhead();
     }
     EXPECT_EQ(joined, input) << "round " << round;
+    EXPECT_EQ(reader.inputSize(), input.size());
+    EXPECT_FALSE(reader.endedEarly());
   }
+}
+
+TEST(BatchReaderTest, EndsWhereTheInputEnds) {
+  auto batches = [](std::string_view input, std::size_t limit, std::size_t longest) {
+    MemorySource source(input);
+    BatchReader reader(source, limit, longest, 4);
+    std::string joined;
+    for (std::string_view batch; !(batch = reader.advance()).empty();) joined += batch;
+    return std::make_tuple(joined, reader.inputSize(), reader.endedEarly());
+  };
+  EXPECT_EQ(batches("ab\ncd\x1A"
+                    "ef\n",
+                    9, 3),
+            std::make_tuple(std::string("ab\ncd"), std::size_t{5}, false));
+  EXPECT_EQ(batches("ab\ncd\nef\n", 5, 3),
+            std::make_tuple(std::string("ab\ncd"), std::size_t{5}, false));
+  EXPECT_EQ(batches("ab\ncd", 9, 3), std::make_tuple(std::string("ab\ncd"), std::size_t{5}, true));
+  // A line longer than pass one saw: the input changed in between.
+  const std::string grown = "ab\n" + std::string(40, 'x') + "\n";
+  MemorySource changed(grown);
+  BatchReader reader(changed, 44, 3, 4);
+  EXPECT_EQ(reader.advance(), "ab\n");
+  EXPECT_THROW(reader.advance(), InputLost);
 }
 
 TEST(LineReaderTest, TheLimitEndsTheInput) {

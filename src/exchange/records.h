@@ -57,9 +57,10 @@ struct TextState {
 // True for the keys of pass one: the lines that must be read whole there.
 bool isHeaderRecord(std::string_view line);
 
-// False for a line that no test of pass one can match (every key begins
-// with h): its only effect is the last label, "文字間隔を配列に回収".
-inline bool mayBeHeaderRecord(std::string_view line) { return !line.empty() && line[0] == 'h'; }
+// The first byte of every key of pass one: a line that begins otherwise
+// matches no test there, and its only effect is the last label,
+// "文字間隔を配列に回収".
+inline constexpr char kHeaderKeyStart = 'h';
 
 // False for a line that applyStateRecord leaves alone (its keys are cn and
 // cc): a scan for the state records alone passes over the rest.

@@ -1,10 +1,9 @@
 #include "exchange/workers.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace formtext {
 
@@ -14,34 +13,76 @@ std::size_t workerCount(std::size_t most) {
   return hardware < most ? hardware : most;
 }
 
-void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work) {
-  std::vector<std::thread> threads;
-  std::vector<std::size_t> left;  // the work no thread took
+WorkerPool::WorkerPool(std::size_t threads) {
   try {
-    threads.reserve(n);
-    left.reserve(n);
+    threads_.reserve(threads);
+    for (std::size_t k = 1; k <= threads; ++k) threads_.emplace_back(&WorkerPool::serve, this, k);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the calling thread does their work.
   } catch (const std::bad_alloc&) {
-    for (std::size_t k = 0; k < n; ++k) work(k);
-    return;
   }
-  for (std::size_t k = 1; k < n; ++k) {
-    try {
-      threads.emplace_back(work, k);
-    } catch (const std::system_error&) {
-      left.push_back(k);  // no thread to be had: it runs here
-    } catch (const std::bad_alloc&) {
-      left.push_back(k);
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  started_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+// Thread k's loop: work(k) of every round that has a k.
+void WorkerPool::serve(std::size_t k) {
+  std::size_t seen = 0;
+  for (;;) {
+    const std::function<void(std::size_t)>* work = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      started_.wait(lock, [&] { return stopping_ || round_ != seen; });
+      if (stopping_) return;
+      seen = round_;
+      if (k < n_) work = work_;
     }
+    if (work == nullptr) continue;
+    (*work)(k);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      --running_;
+    }
+    finished_.notify_one();
+  }
+}
+
+void WorkerPool::run(std::size_t n, const std::function<void(std::size_t)>& work) {
+  const std::size_t pooled = n == 0 ? 0 : std::min(n - 1, threads_.size());
+  if (pooled > 0) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      work_ = &work;
+      n_ = pooled + 1;
+      running_ = pooled;
+      ++round_;
+    }
+    started_.notify_all();
   }
   std::exception_ptr failure;
   try {
-    work(0);
+    if (n > 0) work(0);
   } catch (...) {
-    failure = std::current_exception();  // once every thread is joined
+    failure = std::current_exception();  // once every thread is done
   }
-  for (std::size_t k : left) work(k);
-  for (std::thread& thread : threads) thread.join();
+  for (std::size_t k = pooled + 1; k < n; ++k) work(k);
+  if (pooled > 0) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return running_ == 0; });
+  }
   if (failure) std::rethrow_exception(failure);
+}
+
+void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work) {
+  WorkerPool pool(n == 0 ? 0 : n - 1);
+  pool.run(n, work);
 }
 
 }  // namespace formtext

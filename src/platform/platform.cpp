@@ -58,6 +58,27 @@ std::FILE* openShared(const char* path, const char* mode, bool* busy) {
   return file;
 }
 
+long long readFileAt(std::FILE* file, unsigned long long offset, char* to, std::size_t n) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  std::size_t done = 0;
+  while (done < n) {
+    OVERLAPPED at{};
+    const unsigned long long from = offset + done;
+    at.Offset = static_cast<DWORD>(from);
+    at.OffsetHigh = static_cast<DWORD>(from >> 32);
+    const std::size_t left = n - done;
+    const DWORD want = left < (1u << 30) ? static_cast<DWORD>(left) : (1u << 30);
+    DWORD got = 0;
+    if (!ReadFile(handle, to + done, want, &got, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return -1;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return static_cast<long long>(done);
+}
+
 std::FILE* createNewFile(const char* path) {
   int fd = -1;
   if (_sopen_s(&fd, path, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
@@ -157,6 +178,19 @@ void writeUtf8(std::FILE* stream, std::string_view text) {
 std::FILE* openShared(const char* path, const char* mode, bool* busy) {
   if (busy != nullptr) *busy = false;  // nothing holds a file here
   return std::fopen(path, mode);
+}
+
+long long readFileAt(std::FILE* file, unsigned long long offset, char* to, std::size_t n) {
+  const int fd = ::fileno(file);
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd, to + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long long>(done);
 }
 
 std::FILE* createNewFile(const char* path) {

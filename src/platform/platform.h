@@ -3,6 +3,7 @@
 #ifndef FORMTEXT_PLATFORM_PLATFORM_H_
 #define FORMTEXT_PLATFORM_PLATFORM_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ bool localDate(CivilDate& date);
 // failure, with busy set (when given) where another program holds the file
 // (Windows sharing or lock violations; never elsewhere).
 std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
+
+// Reads up to n bytes of file from byte offset into to, fewer only at its
+// end: the number read, or -1 on a read error. Safe on several threads at
+// once; it does not move the stream's own position on every platform, so
+// the stream is set again before it is read.
+long long readFileAt(std::FILE* file, unsigned long long offset, char* to, std::size_t n);
 
 // Creates path, which must not exist yet, for writing in binary mode
 // without sharing restrictions; null when it exists or cannot be made.

@@ -112,6 +112,16 @@ std::uint64_t lineFeedMask(const unsigned char* p) {
   return mask;
 }
 
+LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
+  LineFeedsAnd masks{0, 0};
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    const __m128i x = load(p + 16 * lane);
+    masks.lineFeeds |= bits(eq(x, '\n'), lane);
+    masks.equal |= bits(eq(x, c), lane);
+  }
+  return masks;
+}
+
 std::uint64_t whiteSpaceMask(const unsigned char* p) {
   std::uint64_t mask = 0;
   for (std::size_t lane = 0; lane < 4; ++lane) {
@@ -146,6 +156,15 @@ std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
   for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{p[i] == '\n'} << i;
   return mask;
+}
+
+LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
+  LineFeedsAnd masks{0, 0};
+  for (unsigned i = 0; i < 64; ++i) {
+    masks.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
+    masks.equal |= std::uint64_t{p[i] == c} << i;
+  }
+  return masks;
 }
 
 std::uint64_t whiteSpaceMask(const unsigned char* p) {

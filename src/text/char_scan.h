@@ -55,6 +55,14 @@ std::span<const ScanForms> scanForms();
 // Bit i set where p[i] is a line feed, for the 64 bytes at p.
 std::uint64_t lineFeedMask(const unsigned char* p);
 
+// For the 64 bytes at p: bit i of lineFeeds set where p[i] is a line
+// feed, and of equal where p[i] is c.
+struct LineFeedsAnd {
+  std::uint64_t lineFeeds;
+  std::uint64_t equal;
+};
+LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c);
+
 // Bit i set where p[i] is white space, for the 64 bytes at p.
 std::uint64_t whiteSpaceMask(const unsigned char* p);
 
