@@ -1,5 +1,8 @@
 #include "exchange/answer_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/platform.h"
 
 namespace formtext {
@@ -34,6 +37,10 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
     file_ = createNewFile(temporary_.c_str());
   }
   if (file_ != nullptr) {
+    // A small answer goes faster than a thread starts.
+    std::error_code error;
+    const std::uintmax_t earlier = std::filesystem::file_size(path_, error);
+    if (error || earlier < kClearBesideFrom) return;
     try {
       clearing_ = std::thread([earlier = path_] { removeFile(earlier.c_str()); });
     } catch (const std::exception&) {

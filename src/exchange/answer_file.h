@@ -6,6 +6,7 @@
 
 #include "exchange/room.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -17,12 +18,15 @@ namespace formtext {
 inline constexpr int kBusyWaitMs = 2000;
 inline constexpr int kBusyStepMs = 50;
 
+// An earlier answer this large is removed beside the run.
+inline constexpr std::uintmax_t kClearBesideFrom = 1 << 20;
+
 class AnswerFile {
  public:
-  // Makes the temporary file beside path and starts removing the earlier
-  // answer, which the run replaces anyway: freeing a large file costs as
-  // much as writing it, and so goes on beside the run. Where no temporary
-  // file can be made, the answer is written to path itself.
+  // Makes the temporary file beside path and starts removing a large
+  // earlier answer, which the run replaces anyway: freeing a large file
+  // costs as much as writing it, and so goes on beside the run. Where no
+  // temporary file can be made, the answer is written to path itself.
   explicit AnswerFile(const char* path);
   AnswerFile(const AnswerFile&) = delete;
   AnswerFile& operator=(const AnswerFile&) = delete;
