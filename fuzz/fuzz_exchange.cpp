@@ -139,12 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exchangeBytes(input, today(), sink);
   }
   if (size % 4 == 0) {
-    // Small batches over several workers answer the same bytes. One input
-    // in four: starting threads costs more than the rest of a run.
+    // Small batches over several workers, and long lines in pieces of 64
+    // bytes, answer the same bytes. One input in four: starting threads
+    // costs more than the rest of a run.
     std::string parts;
     {
       StringSink sink(parts, 1 << 12);
-      exchangeBytes(input, today(), sink, nullptr, Parallelism{0, 256, 3});
+      exchangeBytes(input, today(), sink, nullptr, Parallelism{0, 256, 3, 128, 64});
     }
     check(parts == out);
   }

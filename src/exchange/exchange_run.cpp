@@ -14,6 +14,7 @@
 
 #include "exchange/answer_file.h"
 #include "exchange/input_scan.h"
+#include "exchange/long_line.h"
 #include "exchange/records.h"
 #include "exchange/workers.h"
 #include "platform/platform.h"
@@ -100,31 +101,6 @@ void answerLine(std::string_view line, const ExchangeHeader& header, TextState& 
   answerRecord(line, header, state, label, context, out, result);
 }
 
-// A part's answer, in a buffer of fixed room: a part that writes more than
-// that stops, and its batch is answered again by one worker.
-class PartSink : public OutputSink {
- public:
-  struct Full {};
-  explicit PartSink(std::size_t room) : OutputSink(room) {}
-  ~PartSink() override = default;  // no flush: the bytes stay in the buffer
-  // The bytes written; nothing may be written after.
-  std::string_view finish() {
-    finishing_ = true;
-    flush();
-    return bytes_;
-  }
-
- protected:
-  void emit(std::string_view bytes) override {
-    if (!finishing_) throw Full{};
-    bytes_ = bytes;
-  }
-
- private:
-  bool finishing_ = false;
-  std::string_view bytes_;
-};
-
 // A batch of whole lines split into parts, each answered by a worker of
 // its own. A worker first finds the state records of its part, then the
 // state its part starts in from those of the parts before it, then
@@ -136,7 +112,7 @@ struct Part {
   bool scanFailed = false;  // a state record failed: the batch fails there
   TextState state;          // from the first line on; after the last, at the end
   StepLabel label;          // after the last line
-  std::unique_ptr<PartSink> sink;
+  std::unique_ptr<BoundedSink> sink;
   std::string_view answer;  // in the sink's buffer
   bool whole = false;       // answered to the end, with no failure
 };
@@ -151,18 +127,27 @@ struct Board {
 
 // Where lines is cut into parts of near equal size at line ends; fewer
 // than two parts where one worker had better answer it.
-std::vector<std::size_t> cutBatch(std::string_view lines, std::size_t workers) {
+std::vector<std::size_t> cutBatch(std::string_view lines, std::size_t workers,
+                                  std::size_t longLine) {
   // Lines this short (runs of blank lines) cost less than the split: one
   // worker answers them faster.
   constexpr std::size_t kSample = 64 << 10;
   if (countLineEnds(lines, kSample) * 16 > std::min(lines.size(), kSample)) return {0};
+  // A part larger than longLine holds a long line, which the calling
+  // thread writes in pieces on all the workers.
   std::vector<std::size_t> cuts{0};
   for (std::size_t k = 1; k < workers; ++k) {
-    const std::size_t at = lines.find('\n', std::max(cuts.back(), lines.size() * k / workers));
+    const std::size_t from = std::max(cuts.back(), lines.size() * k / workers);
+    const std::size_t at =
+        lines.substr(0, std::min(lines.size(), from + longLine)).find('\n', from);
+    if (at == std::string_view::npos && from + longLine < lines.size()) return {0};
     if (at == std::string_view::npos || at + 1 >= lines.size()) break;
     if (at + 1 > cuts.back()) cuts.push_back(at + 1);
   }
   cuts.push_back(lines.size());
+  for (std::size_t k = 1; k < cuts.size(); ++k) {
+    if (cuts[k] - cuts[k - 1] > longLine) return {0};
+  }
   return cuts;
 }
 
@@ -202,7 +187,7 @@ void answerPart(Part* parts, std::size_t k, Board& board, const TextState& start
       if (found.alignment >= 0) part.state.alignment = found.alignment;
     }
     // Room for the part and its dates; more than that is rare.
-    part.sink = std::make_unique<PartSink>(part.lines.size() + part.lines.size() / 4 + 256);
+    part.sink = std::make_unique<BoundedSink>(part.lines.size() + part.lines.size() / 4 + 256);
     ItemContext context(date);
     ItemResult result;
     forEachLine(part.lines, [&](std::string_view line) {
@@ -238,11 +223,12 @@ struct Answered {
 // answer it (all before is written).
 bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextState& state,
                    StepLabel& label, RunDate& date, Answered& answered, OutputSink& out,
-                   WorkerPool& pool, std::size_t workers, BatchReader& reader) {
+                   WorkerPool& pool, std::size_t workers, std::size_t longLine,
+                   BatchReader& reader) {
   std::unique_ptr<Part[]> parts;
   std::size_t n = 0;
   try {
-    const std::vector<std::size_t> cuts = cutBatch(lines, workers);
+    const std::vector<std::size_t> cuts = cutBatch(lines, workers, longLine);
     if (cuts.size() >= 3) {
       n = cuts.size() - 1;
       parts.reset(new Part[n]);
@@ -288,12 +274,20 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
   RunDate date(today);
   ItemContext context(date);
   ItemResult result;
+  // A long text item that the calling thread meets is written on workers
+  // of its own.
+  std::optional<LongLineWriter> longLines;
+  if (observer == nullptr && workers > 1 && longest >= parallelism.longLine) {
+    longLines.emplace(workers, parallelism.piece);
+    context.writeLongLinesWith(&*longLines, parallelism.longLine);
+  }
   if (pool != nullptr && limit >= parallelism.from) {
     BatchReader reader(source, limit, longest, parallelism.batch);
     Answered answered;
     try {
       for (std::string_view batch; !(batch = reader.advance()).empty();) {
-        if (answerInParts(batch, header, state, label, date, answered, out, *pool, workers, reader))
+        if (answerInParts(batch, header, state, label, date, answered, out, *pool, workers,
+                          parallelism.longLine, reader))
           continue;
         // One worker answers the batch, while the next is read where it
         // is not yet.

@@ -29,6 +29,10 @@ struct Parallelism {
   std::size_t from = std::size_t{8} << 20;
   std::size_t batch = std::size_t{2} << 20;
   std::size_t workers = 0;
+  // A text item's line this long is written in pieces on the workers, in
+  // any input without an observer.
+  std::size_t longLine = std::size_t{512} << 10;
+  std::size_t piece = std::size_t{128} << 10;  // a multiple of 64
 };
 
 // The two passes over the source's first limit bytes: pass one gathers the

@@ -102,6 +102,12 @@ std::string randomDrawing(std::mt19937& rng, bool failures) {
       input += kFailing[rng() % 4];
     } else if (rng() % 100 == 0) {
       input += "hcw 1" + std::string(5000, ' ') + "2";  // longer than a read of its head
+    } else if (rng() % 40 == 0) {
+      // A long item, which the workers write in pieces.
+      static const char* const kPieces[] = {
+          "\201\233", "^o\201\234", "[]", "\201", "\201\240", "ab", " ", "\210\237", "^o", "["};
+      input += rng() % 2 ? "ch 4 0 30 0 \"" : "ch 0 0 0 0 \"\201\240";
+      for (std::size_t n = rng() % 600; n > 0; --n) input += kPieces[rng() % 10];
     } else {
       input += kItems[rng() % (sizeof kItems / sizeof kItems[0])];
     }
@@ -125,7 +131,8 @@ TEST(ExchangeBytesTest, ManyWorkersAnswerAsOne) {
     }
     // Small batches cut into many parts, and parts too small for their
     // dates, which one worker answers again.
-    for (const Parallelism many : {Parallelism{0, 256, 4}, Parallelism{0, 4096, 3}}) {
+    for (const Parallelism many :
+         {Parallelism{0, 256, 4, 192, 64}, Parallelism{0, 4096, 3, 1024, 128}}) {
       std::string out;
       {
         StringSink sink(out);

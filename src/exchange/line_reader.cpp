@@ -7,6 +7,12 @@
 
 namespace formtext {
 
+void FreeWindow::operator()(char* bytes) const { releaseBuffer(bytes, size); }
+
+WindowBytes newWindow(std::size_t size) {
+  return WindowBytes(allocateBuffer(size), FreeWindow{size});
+}
+
 std::size_t MemorySource::read(char* to, std::size_t n) {
   const std::size_t count = n < bytes_.size() - at_ ? n : bytes_.size() - at_;
   if (count > 0) std::memcpy(to, bytes_.data() + at_, count);
@@ -62,7 +68,7 @@ std::size_t readInput(ByteSource& source, char* to, std::size_t n, bool& ended, 
 }  // namespace
 
 LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window)
-    : source_(source), limit_(limit), buffer_(new char[window + kSlack]), capacity_(window) {
+    : source_(source), limit_(limit), buffer_(newWindow(window + kSlack)), capacity_(window) {
   clearSlack();
 }
 
@@ -108,7 +114,7 @@ bool LineReader::fill() {
 
 void LineReader::grow() {
   const std::size_t capacity = capacity_ * 2;
-  std::unique_ptr<char[]> bigger(new char[capacity + kSlack]);
+  WindowBytes bigger = newWindow(capacity + kSlack);
   std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);
   end_ -= begin_;
   searched_ -= begin_;
@@ -147,7 +153,7 @@ std::size_t afterLastLineFeed(const char* base, std::size_t from, std::size_t to
 BatchReader::BatchReader(ByteSource& source, std::size_t limit, std::size_t longest,
                          std::size_t batch)
     : source_(source), limit_(limit), room_(longest + batch), batch_(batch) {
-  windows_[0].bytes.reset(new char[room_ + LineReader::kSlack]);
+  windows_[0].bytes = newWindow(room_ + LineReader::kSlack);
 }
 
 // The line left unfinished at the end of after, then a batch's worth of
@@ -194,7 +200,7 @@ std::string_view BatchReader::advance() {
   current_ = 1 - current_;
   // The other window, for the batch after this one, where there is one.
   Window& next = windows_[1 - current_];
-  if (!ended_ && !next.bytes) next.bytes.reset(new char[room_ + LineReader::kSlack]);
+  if (!ended_ && !next.bytes) next.bytes = newWindow(room_ + LineReader::kSlack);
   const Window& now = windows_[current_];
   return std::string_view(now.bytes.get(), now.lines);
 }

@@ -74,6 +74,15 @@ class FileSource : public ByteSource {
   std::FILE* file_;
 };
 
+// A reader's window: large, and filled as soon as it is made, so it comes
+// from allocateBuffer.
+struct FreeWindow {
+  std::size_t size = 0;
+  void operator()(char* bytes) const;
+};
+using WindowBytes = std::unique_ptr<char, FreeWindow>;
+WindowBytes newWindow(std::size_t size);
+
 // forEach without a blanks callback: empty lines go to each, one by one.
 struct NoBlanks {};
 
@@ -151,7 +160,7 @@ class LineReader {
 
   ByteSource& source_;
   std::size_t limit_;
-  std::unique_ptr<char[]> buffer_;
+  WindowBytes buffer_;
   std::size_t capacity_;
   std::size_t begin_ = 0, end_ = 0;  // bytes held, not yet given out
   std::size_t searched_ = 0;         // [begin_, searched_) holds no LF
@@ -194,9 +203,9 @@ class BatchReader {
 
  private:
   struct Window {
-    std::unique_ptr<char[]> bytes;  // room_ + kSlack
-    std::size_t size = 0;           // bytes held
-    std::size_t lines = 0;          // of them, whole lines
+    WindowBytes bytes;      // room_ + kSlack
+    std::size_t size = 0;   // bytes held
+    std::size_t lines = 0;  // of them, whole lines
   };
   void fill(Window& into, const Window& after);
 

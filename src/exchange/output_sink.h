@@ -88,6 +88,8 @@ class OutputSink {
 
  protected:
   virtual void emit(std::string_view bytes) = 0;
+  // Forgets what is buffered.
+  void dropBuffered() { used_ = 0; }
 
  private:
   void writeLong(std::string_view bytes);
@@ -95,6 +97,38 @@ class OutputSink {
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;
+};
+
+// A buffer of fixed room that keeps what is written, for a worker's share
+// of an answer that the caller writes out later: writing more than the
+// room throws Full.
+class BoundedSink : public OutputSink {
+ public:
+  struct Full {};
+  explicit BoundedSink(std::size_t room) : OutputSink(room) {}
+  ~BoundedSink() override = default;  // no flush: the bytes stay in the buffer
+  // The bytes written, valid until clear; nothing may be written after.
+  std::string_view finish() {
+    finishing_ = true;
+    bytes_ = {};
+    flush();
+    return bytes_;
+  }
+  // Empty again, for the next share, even after Full.
+  void clear() {
+    dropBuffered();
+    finishing_ = false;
+  }
+
+ protected:
+  void emit(std::string_view bytes) override {
+    if (!finishing_) throw Full{};
+    bytes_ = bytes;
+  }
+
+ private:
+  bool finishing_ = false;
+  std::string_view bytes_;
 };
 
 // Appends to a string, for tests and for tools that keep the output.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "exchange/long_line.h"
 #include "text/char_scan.h"
 #include "text/numbers.h"
 #include "text/text_bytes.h"
@@ -134,8 +135,17 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   static_assert(DateText::kRoom >= OutputSink::kSpanSlack && kFlipRoom >= OutputSink::kSpanSlack,
                 "a date or a flipped glyph can be copied by the sink's fixed-size move");
   auto insert = [&out](std::string_view piece) { out.writeSpan(piece); };
+  // A long line with edits from `from` on is written on several workers,
+  // where the context has them.
+  auto write = [&](bool form, const ClickHit& hit, std::size_t from) {
+    LongLineWriter* const workers = context.longLines(line.size());
+    if (from != std::string_view::npos && workers != nullptr &&
+        workers->write(line, readable, result.date, form, hit, out))
+      return;
+    writeRewritten(marks, result.date, form, hit, from, copy, insert);
+  };
   if (!result.form) {
-    writeRewritten(marks, result.date, false, ClickHit{}, first.date, copy, insert);
+    write(false, ClickHit{}, first.date);
     return;
   }
 
@@ -155,8 +165,7 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   layout.textStart = textStart(line);
   layout.dateLength = result.date.size();
   result.hit = findClickedGlyph(marks, layout, header.clickX);
-  writeRewritten(marks, result.date, true, result.hit, std::min(first.date, first.marker), copy,
-                 insert);
+  write(true, result.hit, std::min(first.date, first.marker));
   label.set(Step::kJoinCells);
   return;
 }

@@ -124,6 +124,8 @@ class RunDate {
 
 // What the rewrite keeps from item to item: the run's date and the metrics
 // of the class in force.
+class LongLineWriter;
+
 class ItemContext {
  public:
   // With a date of its own, or one shared with other workers.
@@ -134,8 +136,20 @@ class ItemContext {
     return text_;
   }
   const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
+  // Where a long text item's line goes to be written on several workers;
+  // null (as at first) for one.
+  void writeLongLinesWith(LongLineWriter* writer, std::size_t from) {
+    longLines_ = writer;
+    longFrom_ = from;
+  }
+  // The writer for a line of size bytes; null for one worker.
+  LongLineWriter* longLines(std::size_t size) const {
+    return size >= longFrom_ ? longLines_ : nullptr;
+  }
 
  private:
+  LongLineWriter* longLines_ = nullptr;
+  std::size_t longFrom_ = 0;
   std::optional<RunDate> own_;
   RunDate* date_;
   std::string_view text_;                      // the date, once this context has asked for it

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #else
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -57,6 +59,10 @@ std::FILE* openShared(const char* path, const char* mode, bool* busy) {
   if (file == nullptr && busy != nullptr) *busy = isBusy(static_cast<DWORD>(_doserrno));
   return file;
 }
+
+char* allocateBuffer(std::size_t size) { return static_cast<char*>(::operator new(size)); }
+
+void releaseBuffer(char* buffer, std::size_t) noexcept { ::operator delete(buffer); }
 
 long long readFileAt(std::FILE* file, unsigned long long offset, char* to, std::size_t n) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
@@ -178,6 +184,25 @@ void writeUtf8(std::FILE* stream, std::string_view text) {
 std::FILE* openShared(const char* path, const char* mode, bool* busy) {
   if (busy != nullptr) *busy = false;  // nothing holds a file here
   return std::fopen(path, mode);
+}
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+}  // namespace
+
+char* allocateBuffer(std::size_t size) {
+  if (size < kHugePage) return static_cast<char*>(::operator new(size));
+  void* memory = ::operator new (size, std::align_val_t{kHugePage});
+  ::madvise(memory, size / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint: no error matters
+  return static_cast<char*>(memory);
+}
+
+void releaseBuffer(char* buffer, std::size_t size) noexcept {
+  if (size < kHugePage) {
+    ::operator delete(buffer);
+  } else {
+    ::operator delete (buffer, std::align_val_t{kHugePage});
+  }
 }
 
 long long readFileAt(std::FILE* file, unsigned long long offset, char* to, std::size_t n) {

@@ -27,6 +27,13 @@ bool localDate(CivilDate& date);
 // (Windows sharing or lock violations; never elsewhere).
 std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
 
+// Memory for a large buffer that is filled soon after, given back by
+// releaseBuffer with the same size: where the system has them, in huge
+// pages, which fault in far fewer times than small ones. Throws
+// std::bad_alloc.
+char* allocateBuffer(std::size_t size);
+void releaseBuffer(char* buffer, std::size_t size) noexcept;
+
 // Reads up to n bytes of file from byte offset into to, fewer only at its
 // end: the number read, or -1 on a read error. Safe on several threads at
 // once; it does not move the stream's own position on every platform, so

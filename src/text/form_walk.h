@@ -62,6 +62,39 @@ inline ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout
   return findClickedGlyph(LineMarks(line), layout, clickX);
 }
 
+// The edits of one block, in order, for writeRewritten: copied is where
+// the bytes not yet written begin, and moves past each edit.
+template <typename Copy, typename Insert>
+void rewriteBlock(std::string_view line, const BlockMarks& block, std::string_view date, bool form,
+                  const ClickHit& hit, std::uint64_t hitBit, std::size_t& copied, Copy& copy,
+                  Insert& insert) {
+  std::uint64_t events = block.dates | (form ? block.markers : 0) | hitBit;
+  while (events != 0) {
+    const unsigned i = lowestBit(events);
+    events &= events - 1;
+    const std::size_t at = block.base + i;
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (block.dates & bit) {
+      copy(line.substr(copied, at + 1 - copied));  // up to and with "["
+      insert(date);
+      copied = at + 1;
+    } else if (form && (block.markers & bit)) {
+      copy(line.substr(copied, at - copied));
+      copied = at + 4;
+    } else {
+      copy(line.substr(copied, at - copied));
+      insert(hit.glyph->flipped);
+      copied = at + 2;
+    }
+  }
+}
+
+// The bit of the hit glyph in the block at base; 0 where it lies elsewhere.
+inline std::uint64_t hitBitIn(const ClickHit& hit, std::size_t base) {
+  return hit.found() && hit.at >= base && hit.at - base < 64 ? std::uint64_t{1} << (hit.at - base)
+                                                             : 0;
+}
+
 // Hands the line to copy(std::string_view) in spans, and what goes between
 // them to insert(std::string_view): every "[]" gets date inside, and, for a
 // form, every marker is removed and the hit glyph flipped. from is where the
@@ -79,31 +112,33 @@ void writeRewritten(const LineMarks& marks, std::string_view date, bool form, co
   }
   if (from != std::string_view::npos) {
     marks.visit(from, [&](const BlockMarks& block) {
-      std::uint64_t events = block.dates | (form ? block.markers : 0);
-      if (hit.found() && hit.at >= from && hit.at - block.base < 64)
-        events |= std::uint64_t{1} << (hit.at - block.base);
-      while (events != 0) {
-        const unsigned i = lowestBit(events);
-        events &= events - 1;
-        const std::size_t at = block.base + i;
-        const std::uint64_t bit = std::uint64_t{1} << i;
-        if (block.dates & bit) {
-          copy(line.substr(copied, at + 1 - copied));  // up to and with "["
-          insert(date);
-          copied = at + 1;
-        } else if (form && (block.markers & bit)) {
-          copy(line.substr(copied, at - copied));
-          copied = at + 4;
-        } else {
-          copy(line.substr(copied, at - copied));
-          insert(hit.glyph->flipped);
-          copied = at + 2;
-        }
-      }
+      const std::uint64_t hitBit = hit.at >= from ? hitBitIn(hit, block.base) : 0;
+      rewriteBlock(line, block, date, form, hit, hitBit, copied, copy, insert);
       return true;
     });
   }
   copy(line.substr(copied));
+}
+
+// writeRewritten for the line's bytes from begin, a multiple of 64, to end,
+// a multiple of 64 or the line's end; carry tells whether begin is a trail
+// byte, and readable is as for MarkScanner. Pieces written this way one
+// after the other give writeRewritten's bytes, save that an edit which
+// starts before end may reach a few bytes past it: those bytes, which the
+// next piece begins with as they stand, are written twice. Returns where
+// this piece's bytes end, end or a little past it.
+template <typename Copy, typename Insert>
+std::size_t writeRewrittenPiece(std::string_view line, std::size_t readable, std::size_t begin,
+                                std::size_t end, bool carry, std::string_view date, bool form,
+                                const ClickHit& hit, Copy&& copy, Insert&& insert) {
+  std::size_t copied = begin;
+  MarkScanner scanner(line, begin, carry, readable);
+  for (BlockMarks block; scanner.next(block);) {
+    if (block.base >= end) break;
+    rewriteBlock(line, block, date, form, hit, hitBitIn(hit, block.base), copied, copy, insert);
+  }
+  if (copied < end) copy(line.substr(copied, end - copied));
+  return copied > end ? copied : end;
 }
 
 // The same with one writer for both.
