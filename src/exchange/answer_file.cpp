@@ -78,6 +78,7 @@ void AnswerFile::clearedEarlier() {
 void AnswerFile::commit() {
   clearedEarlier();
   if (file_ == nullptr) return;
+  const long size = std::ftell(file_);
   const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
@@ -87,6 +88,11 @@ void AnswerFile::commit() {
     removeFile(path_.c_str());
     return;
   }
+  // A large answer goes to a free name: a rename over a file makes ext4
+  // write the new one out before it returns (its guard against empty files
+  // after a crash), which costs more than the rest of a large run. Nothing
+  // reads the name while the tool runs.
+  if (size < 0 || static_cast<std::uintmax_t>(size) >= kClearBesideFrom) removeFile(path_.c_str());
   if (untilFree(
           [this](bool& busy) { return replaceFile(temporary_.c_str(), path_.c_str(), busy); })) {
     temporary_.clear();

@@ -18,7 +18,8 @@ namespace formtext {
 inline constexpr int kBusyWaitMs = 2000;
 inline constexpr int kBusyStepMs = 50;
 
-// An earlier answer this large is removed beside the run.
+// An earlier answer this large is removed beside the run, and an answer
+// this large is put in place under a free name.
 inline constexpr std::uintmax_t kClearBesideFrom = 1 << 20;
 
 class AnswerFile {

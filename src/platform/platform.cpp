@@ -228,13 +228,7 @@ std::FILE* createNewFile(const char* path) {
 
 bool replaceFile(const char* from, const char* to, bool& busy) {
   busy = false;
-  // The earlier answer goes first. A rename over a file makes ext4 write
-  // the new one out before it returns (its guard against empty files after
-  // a crash), which costs more than all the rest of a large run; a rename
-  // to a free name does not. Nothing reads the name while the tool runs.
-  // Where the name cannot be freed, rename decides, and replaces even a
-  // read-only file.
-  ::unlink(to);
+  // rename replaces whatever the name held, read-only or not, in one step.
   return std::rename(from, to) == 0;
 }
 

@@ -44,9 +44,9 @@ long long readFileAt(std::FILE* file, unsigned long long offset, char* to, std::
 // without sharing restrictions; null when it exists or cannot be made.
 std::FILE* createNewFile(const char* path);
 
-// Puts from in place of to, replacing a file of that name even when it is
-// marked read-only; false, with busy set where another program holds to,
-// when it cannot. The name may be free for a moment in between.
+// Puts from in place of to in one step, replacing a file of that name even
+// when it is marked read-only; false, with busy set where another program
+// holds to, when it cannot.
 bool replaceFile(const char* from, const char* to, bool& busy);
 
 // Removes a file, read-only or not; false when it cannot.
