@@ -167,11 +167,19 @@ TEST_F(BlackBoxTest, OutputThatCannotBeWrittenIsLostSilently) {
 }
 
 TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
-  writeFile(dir_ / "r_temp.txt", "old old old old\r\n");
-  input("hq\n");
-  ToolRun result = run(/*keepOutput=*/true);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, "hd\r\n");
+  // Small and large earlier answers (a large one is removed while the run
+  // goes on), by small and large answers (a large one goes to a free name).
+  const std::string large = repeated("lg 1 2 3 4\n", 300'000);
+  for (const std::size_t old : {std::size_t{17}, std::size_t{3} << 20}) {
+    for (const std::string& in : {std::string("hq\n"), large}) {
+      writeFile(dir_ / "r_temp.txt", std::string(old, 'o'));
+      input(in);
+      ToolRun result = run(/*keepOutput=*/true);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.output, in == large ? replaced(large, "\n", "\r\n") : "hd\r\n")
+          << old << " " << in.size();
+    }
+  }
 }
 
 TEST_F(BlackBoxTest, AReadOnlyOldAnswerIsReplaced) {
