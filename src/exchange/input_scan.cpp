@@ -13,7 +13,7 @@ namespace formtext {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-constexpr std::size_t kChunk = 1 << 19;
+constexpr std::size_t kChunk = 1 << 16;  // stays in the core's own cache, as it is read and scanned
 // More lines of interest than this in a range: one reader reads them in
 // order, and the offsets never grow with the file.
 constexpr std::size_t kMostStarts = 256;
