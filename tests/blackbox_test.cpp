@@ -176,7 +176,7 @@ TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
       input(in);
       ToolRun result = run(/*keepOutput=*/true);
       EXPECT_EQ(result.status, 0);
-      EXPECT_EQ(result.output, in == large ? replaced(large, "\n", "\r\n") : "hd\r\n")
+      EXPECT_EQ(result.output, in == large ? repeated("lg 1 2 3 4\r\n", 300'000) : "hd\r\n")
           << old << " " << in.size();
     }
   }
