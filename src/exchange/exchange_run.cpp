@@ -29,6 +29,10 @@ constexpr std::size_t kWindow = 1 << 20;
 
 std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 : kWindow; }
 
+// The threads that read pass two's next batch while the workers answer
+// one: a single thread reads slower than the workers answer.
+constexpr std::size_t kReaders = 2;
+
 static_assert(LineReader::kSlack >= OutputSink::kSpanSlack,
               "a line in the window can be copied by the sink's fixed-size move");
 
@@ -242,16 +246,17 @@ bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextSta
     answered.writeTo(out);
     return false;
   }
-  // The calling thread writes the batch before, one thread reads the next
-  // and a worker of its own answers each part.
+  // The calling thread writes the batch before, a few threads read the
+  // next and a worker of its own answers each part.
   Board board;
-  pool.run(n + 2, [&](std::size_t k) {
+  const std::size_t reads = reader.aheadTasks();
+  pool.run(1 + reads + n, [&](std::size_t k) {
     if (k == 0) {
       answered.writeTo(out);
-    } else if (k == 1) {
-      reader.readAhead();
+    } else if (k <= reads) {
+      reader.readAhead(k - 1);
     } else {
-      answerPart(parts.get(), k - 2, board, state, header, date);
+      answerPart(parts.get(), k - 1 - reads, board, state, header, date);
     }
   });
   for (std::size_t k = 0; k < n; ++k) {
@@ -282,7 +287,7 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
     context.writeLongLinesWith(&*longLines, parallelism.longLine);
   }
   if (pool != nullptr && limit >= parallelism.from) {
-    BatchReader reader(source, limit, longest, parallelism.batch);
+    BatchReader reader(source, limit, longest, parallelism.batch, kReaders);
     Answered answered;
     try {
       for (std::string_view batch; !(batch = reader.advance()).empty();) {
@@ -291,9 +296,9 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
           continue;
         // One worker answers the batch, while the next is read where it
         // is not yet.
-        pool->run(reader.readAheadDone() ? 1 : 2, [&](std::size_t k) {
-          if (k == 1) {
-            reader.readAhead();
+        pool->run(1 + reader.aheadTasks(), [&](std::size_t k) {
+          if (k > 0) {
+            reader.readAhead(k - 1);
             return;
           }
           forEachLine(
@@ -366,7 +371,8 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     // pool of them and a thread that reads ahead, started once.
     const std::size_t workers = parallelism.workers != 0 ? parallelism.workers : workerCount(8);
     std::optional<WorkerPool> pool;
-    if (observer == nullptr && workers > 1 && limit >= parallelism.from) pool.emplace(workers + 1);
+    if (observer == nullptr && workers > 1 && limit >= parallelism.from)
+      pool.emplace(workers + kReaders);
     WorkerPool* const shared = pool ? &*pool : nullptr;
     const InputSeen seen = passOne(source, limit, header, label, at, shared, workers);
     headerShown = true;

@@ -1,5 +1,6 @@
 #include "exchange/line_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -151,58 +152,136 @@ std::size_t afterLastLineFeed(const char* base, std::size_t from, std::size_t to
 }  // namespace
 
 BatchReader::BatchReader(ByteSource& source, std::size_t limit, std::size_t longest,
-                         std::size_t batch)
-    : source_(source), limit_(limit), room_(longest + batch), batch_(batch) {
+                         std::size_t batch, std::size_t readers, std::size_t leastSlice)
+    : source_(source),
+      limit_(limit),
+      room_(longest + batch),
+      batch_(batch),
+      readers_(readers < 1              ? 1
+               : readers < kMostReaders ? readers
+                                        : kMostReaders),
+      leastSlice_(leastSlice < 1 ? 1 : leastSlice) {
+  char probe = 0;
+  atOffsets_ = source.readAt(0, &probe, 0).has_value();
   windows_[0].bytes = newWindow(room_ + LineReader::kSlack);
 }
 
-// The line left unfinished at the end of after, then a batch's worth of
-// reads, or more where no line ends in them.
-void BatchReader::fill(Window& into, const Window& after) {
+// Input bytes from consumed_ into to, up to want, by one read: at the offset
+// where the source reads so, else in order.
+std::size_t BatchReader::take(char* to, std::size_t want) {
+  bool dry = false;
+  std::size_t got = 0;
+  if (atOffsets_) {
+    got = source_.readAt(consumed_, to, want).value_or(0);
+    dry = got < want;
+    if (const void* eof = std::memchr(to, 0x1A, got)) {
+      got = static_cast<std::size_t>(static_cast<const char*>(eof) - to);
+      dry = false;
+      ended_ = true;
+    }
+    if (dry) ended_ = true;
+  } else {
+    got = readInput(source_, to, want, ended_, dry);
+  }
+  endedEarly_ = dry && consumed_ + got < limit_;
+  consumed_ += got;
+  if (consumed_ == limit_) ended_ = true;
+  return got;
+}
+
+std::size_t BatchReader::aheadTasks() {
+  if (planned_) return 0;
+  planned_ = true;
+  Window& into = windows_[1 - current_];
+  const Window& after = windows_[current_];
   into.size = into.lines = 0;
-  if (ended_) return;  // after ended with a whole line
+  sliceCount_ = 0;
+  if (ended_) return 0;  // after ended with a whole line
   const std::size_t carried = after.size - after.lines;
   if (carried > 0) std::memcpy(into.bytes.get(), after.bytes.get() + after.lines, carried);
   into.size = carried;
-  for (std::size_t target = carried + batch_;; target = room_) {
-    while (into.size < target && !ended_) {
-      const std::size_t left = limit_ - consumed_;
-      const std::size_t want = target - into.size < left ? target - into.size : left;
-      bool dry = false;
-      const std::size_t got = readInput(source_, into.bytes.get() + into.size, want, ended_, dry);
-      endedEarly_ = dry && consumed_ < limit_;
-      consumed_ += got;
-      into.size += got;
-      if (consumed_ == limit_) ended_ = true;
+  const std::size_t want = batch_ < limit_ - consumed_ ? batch_ : limit_ - consumed_;
+  // One slice where the source reads only in order.
+  std::size_t count = atOffsets_ ? std::min(readers_, want / leastSlice_) : 1;
+  if (count < 1) count = 1;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t from = want / count * k, to = k + 1 == count ? want : want / count * (k + 1);
+    Slice& slice = slices_[k];
+    slice = Slice{};
+    slice.at = consumed_ + from;
+    slice.length = to - from;
+    slice.to = into.bytes.get() + carried + from;
+  }
+  sliceCount_ = count;
+  return count;
+}
+
+void BatchReader::readAhead(std::size_t k) {
+  Slice& slice = slices_[k];
+  try {
+    if (!atOffsets_) {
+      // In order, to a whole batch: the source may give less than asked.
+      while (slice.got < slice.length && !ended_)
+        slice.got += take(slice.to + slice.got, slice.length - slice.got);
+    } else {
+      const std::size_t got = source_.readAt(slice.at, slice.to, slice.length).value_or(0);
+      const void* eof = std::memchr(slice.to, 0x1A, got);
+      slice.eof = eof != nullptr;
+      slice.got = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - slice.to) : got;
     }
+  } catch (...) {
+    slice.failure = std::current_exception();
+  }
+  slice.done = true;
+}
+
+// The slices joined in order, up to the first that the input's end cut
+// short; then more reads where no line ends in them.
+void BatchReader::finish(Window& into) {
+  if (!into.bytes) return;  // made only while the input goes on
+  if (atOffsets_) {
+    for (std::size_t k = 0; k < sliceCount_ && !ended_; ++k) {
+      const Slice& slice = slices_[k];
+      into.size += slice.got;
+      consumed_ += slice.got;
+      if (slice.eof) {
+        ended_ = true;
+      } else if (slice.got < slice.length) {
+        ended_ = true;
+        endedEarly_ = consumed_ < limit_;
+      }
+    }
+    if (consumed_ == limit_) ended_ = true;
+  } else if (sliceCount_ > 0) {
+    into.size += slices_[0].got;
+  }
+  for (;;) {
     into.lines = ended_ ? into.size : afterLastLineFeed(into.bytes.get(), 0, into.size);
     if (into.lines > 0 || ended_) break;
     // A full window holds a line longer than any that pass one saw.
-    if (target == room_) throw InputLost();
+    if (into.size == room_) throw InputLost();
+    const std::size_t want = std::min(room_ - into.size, limit_ - consumed_);
+    into.size += take(into.bytes.get() + into.size, want);
   }
   std::memset(into.bytes.get() + into.size, 0, LineReader::kSlack);
 }
 
-void BatchReader::readAhead() {
-  if (ahead_) return;
-  try {
-    fill(windows_[1 - current_], windows_[current_]);
-  } catch (...) {
-    failure_ = std::current_exception();
-  }
-  ahead_ = true;
-}
-
 std::string_view BatchReader::advance() {
-  readAhead();
-  ahead_ = false;
-  if (failure_) std::rethrow_exception(failure_);
+  aheadTasks();
+  for (std::size_t k = 0; k < sliceCount_; ++k) {
+    if (!slices_[k].done) readAhead(k);
+  }
+  planned_ = false;
+  for (std::size_t k = 0; k < sliceCount_; ++k) {
+    if (slices_[k].failure) std::rethrow_exception(slices_[k].failure);
+  }
+  Window& into = windows_[1 - current_];
+  finish(into);
   current_ = 1 - current_;
   // The other window, for the batch after this one, where there is one.
   Window& next = windows_[1 - current_];
   if (!ended_ && !next.bytes) next.bytes = newWindow(room_ + LineReader::kSlack);
-  const Window& now = windows_[current_];
-  return std::string_view(now.bytes.get(), now.lines);
+  return std::string_view(into.bytes.get(), into.lines);
 }
 
 // Passes over the rest of a line too long to keep; false when the input

@@ -176,23 +176,29 @@ class LineReader {
 };
 
 // The input in batches of whole lines, each read while the one before is
-// worked on: two windows take turns. A batch is what one read of up to
-// `batch` bytes completes, line ends included (the input's last line may
-// lack one), by LineReader's rules.
+// worked on: two windows take turns. A batch is what the reads of up to
+// `batch` bytes complete, line ends included (the input's last line may
+// lack one), by LineReader's rules. Where the source reads at an offset,
+// several threads may read one batch, each a slice of it.
 class BatchReader {
  public:
   // longest: no line is longer, line end included, as pass one found.
-  BatchReader(ByteSource& source, std::size_t limit, std::size_t longest, std::size_t batch);
+  // readers: how many threads may read a batch at once, each at least
+  // leastSlice bytes.
+  BatchReader(ByteSource& source, std::size_t limit, std::size_t longest, std::size_t batch,
+              std::size_t readers = 1, std::size_t leastSlice = std::size_t{256} << 10);
 
-  // Reads the batch after the one advance gave last into the other window;
-  // on any thread, while the caller works on that batch. Throws nothing:
-  // what went wrong comes out of the next advance.
-  void readAhead();
-  // True when the batch after the current one is read.
-  bool readAheadDone() const { return ahead_; }
-  // The batch read ahead (read now, where it is not), or empty at the end;
-  // it lives until the next advance, and kSlack readable bytes follow it.
-  // Throws InputLost where the input could not be read, or holds a line
+  // Sets out the reading of the batch after the one advance gave last, and
+  // returns how many tasks it takes: readAhead(k) for each k below that, on
+  // any threads, while the caller works on the current batch. 0 where they
+  // were handed out already, or the input has ended.
+  std::size_t aheadTasks();
+  // Task k of the reading set out. Throws nothing: what went wrong comes
+  // out of the next advance.
+  void readAhead(std::size_t k);
+  // The batch read ahead (what no task read is read now), or empty at the
+  // end; it lives until the next advance, and kSlack readable bytes follow
+  // it. Throws InputLost where the input could not be read, or holds a line
   // longer than longest: it changed since pass one.
   std::string_view advance();
 
@@ -202,24 +208,40 @@ class BatchReader {
   bool endedEarly() const { return endedEarly_; }
 
  private:
+  static constexpr std::size_t kMostReaders = 8;
   struct Window {
     WindowBytes bytes;      // room_ + kSlack
     std::size_t size = 0;   // bytes held
     std::size_t lines = 0;  // of them, whole lines
   };
-  void fill(Window& into, const Window& after);
+  // One reading task's share of the batch: bytes from `at` of the input to
+  // `to` in the window.
+  struct Slice {
+    std::size_t at = 0, length = 0;
+    char* to = nullptr;
+    std::size_t got = 0;  // input bytes read, before any 0x1A
+    bool eof = false;     // a 0x1A ended them
+    bool done = false;
+    std::exception_ptr failure;
+  };
+  std::size_t take(char* to, std::size_t want);
+  void finish(Window& into);
 
   ByteSource& source_;
   std::size_t limit_;
   std::size_t room_;
   std::size_t batch_;
+  std::size_t readers_;
+  std::size_t leastSlice_;
+  bool atOffsets_;     // the source reads at an offset: every read is made so
   Window windows_[2];  // the first read goes to windows_[0]
   int current_ = 1;
+  Slice slices_[kMostReaders];
+  std::size_t sliceCount_ = 0;
+  bool planned_ = false;
   std::size_t consumed_ = 0;
   bool ended_ = false;
   bool endedEarly_ = false;
-  bool ahead_ = false;
-  std::exception_ptr failure_;
 };
 
 // The lines that end in one 64-byte block, bit i of lf for base[q + i],
