@@ -249,7 +249,7 @@ bool answerInParts(std::string_view lines, const ExchangeHeader& header, TextSta
   // The calling thread writes the batch before, a few threads read the
   // next and a worker of its own answers each part.
   Board board;
-  const std::size_t reads = reader.aheadTasks();
+  const std::size_t reads = reader.aheadTasks(kReaders);
   pool.run(1 + reads + n, [&](std::size_t k) {
     if (k == 0) {
       answered.writeTo(out);
@@ -287,16 +287,18 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
     context.writeLongLinesWith(&*longLines, parallelism.longLine);
   }
   if (pool != nullptr && limit >= parallelism.from) {
-    BatchReader reader(source, limit, longest, parallelism.batch, kReaders);
+    BatchReader reader(source, limit, longest, parallelism.batch, workers + kReaders);
     Answered answered;
     try {
+      // The first batch is read by all the threads.
+      pool->run(reader.aheadTasks(workers + kReaders), [&](std::size_t k) { reader.readAhead(k); });
       for (std::string_view batch; !(batch = reader.advance()).empty();) {
         if (answerInParts(batch, header, state, label, date, answered, out, *pool, workers,
                           parallelism.longLine, reader))
           continue;
         // One worker answers the batch, while the next is read where it
         // is not yet.
-        pool->run(1 + reader.aheadTasks(), [&](std::size_t k) {
+        pool->run(1 + reader.aheadTasks(workers + kReaders), [&](std::size_t k) {
           if (k > 0) {
             reader.readAhead(k - 1);
             return;

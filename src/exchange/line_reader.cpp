@@ -189,7 +189,7 @@ std::size_t BatchReader::take(char* to, std::size_t want) {
   return got;
 }
 
-std::size_t BatchReader::aheadTasks() {
+std::size_t BatchReader::aheadTasks(std::size_t most) {
   if (planned_) return 0;
   planned_ = true;
   Window& into = windows_[1 - current_];
@@ -200,9 +200,13 @@ std::size_t BatchReader::aheadTasks() {
   const std::size_t carried = after.size - after.lines;
   if (carried > 0) std::memcpy(into.bytes.get(), after.bytes.get() + after.lines, carried);
   into.size = carried;
-  const std::size_t want = batch_ < limit_ - consumed_ ? batch_ : limit_ - consumed_;
+  // Half a batch or more left unfinished: a long line, read on to its
+  // longest at once.
+  const std::size_t longest = room_ - batch_;
+  std::size_t want = carried >= batch_ / 2 && longest > carried ? longest - carried : batch_;
+  want = std::min({want < batch_ ? batch_ : want, room_ - carried, limit_ - consumed_});
   // One slice where the source reads only in order.
-  std::size_t count = atOffsets_ ? std::min(readers_, want / leastSlice_) : 1;
+  std::size_t count = atOffsets_ ? std::min({most, readers_, want / leastSlice_}) : 1;
   if (count < 1) count = 1;
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t from = want / count * k, to = k + 1 == count ? want : want / count * (k + 1);

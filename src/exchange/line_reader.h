@@ -188,11 +188,14 @@ class BatchReader {
   BatchReader(ByteSource& source, std::size_t limit, std::size_t longest, std::size_t batch,
               std::size_t readers = 1, std::size_t leastSlice = std::size_t{256} << 10);
 
-  // Sets out the reading of the batch after the one advance gave last, and
-  // returns how many tasks it takes: readAhead(k) for each k below that, on
-  // any threads, while the caller works on the current batch. 0 where they
-  // were handed out already, or the input has ended.
-  std::size_t aheadTasks();
+  // Sets out the reading of the batch after the one advance gave last, in
+  // up to `most` slices (at most `readers`), and returns how many tasks it
+  // takes: readAhead(k) for each k below that, on any threads, while the
+  // caller works on the current batch. 0 where they were handed out
+  // already, or the input has ended. Where the batch before ended inside a
+  // long line, this one reads on to where that line may end.
+  std::size_t aheadTasks(std::size_t most);
+  std::size_t aheadTasks() { return aheadTasks(readers_); }
   // Task k of the reading set out. Throws nothing: what went wrong comes
   // out of the next advance.
   void readAhead(std::size_t k);

@@ -1,7 +1,8 @@
 // A long text item written on several workers. Its line is cut into
 // pieces at 64-byte blocks, each rewritten by a worker into a room of its
-// own, and the pieces go out in order, a round of them at a time, so that
-// memory holds one round, not the line's answer.
+// own, and the pieces go out in order, a round of them at a time, while the
+// workers make the next round: memory holds two rounds, not the line's
+// answer.
 #ifndef FORMTEXT_EXCHANGE_LONG_LINE_H_
 #define FORMTEXT_EXCHANGE_LONG_LINE_H_
 
