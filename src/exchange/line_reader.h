@@ -375,6 +375,12 @@ void LineReader::forEachFirst(char first, Keep&& keep, Each&& each, Others&& oth
       for (; q + 64 <= end_; q += 64) {
         const LineFeedsAnd m = lineFeedsAnd(reinterpret_cast<const unsigned char*>(base) + q,
                                             static_cast<unsigned char>(first));
+        if (m.lineFeeds == ~std::uint64_t{0} && start == q) {  // 64 empty lines
+          if (longest < 1) longest = 1;
+          others(std::size_t{64});
+          start = q + 64;
+          continue;
+        }
         const std::uint64_t starts = (m.lineFeeds << 1) | std::uint64_t{start == q};
         const bool openFirst = start < q && base[start] == first;
         if ((starts & m.equal) != 0 || (openFirst && m.lineFeeds != 0)) {

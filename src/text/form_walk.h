@@ -62,6 +62,12 @@ inline ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout
   return findClickedGlyph(LineMarks(line), layout, clickX);
 }
 
+// Bytes [from, to) of line, with no bounds check: the walk's positions lie
+// in the line, and a check's throw path keeps the hot loop from inlining.
+inline std::string_view spanOf(std::string_view line, std::size_t from, std::size_t to) {
+  return std::string_view(line.data() + from, to - from);
+}
+
 // The edits of one block, in order, for writeRewritten: copied is where
 // the bytes not yet written begin, and moves past each edit.
 template <typename Copy, typename Insert>
@@ -75,14 +81,14 @@ void rewriteBlock(std::string_view line, const BlockMarks& block, std::string_vi
     const std::size_t at = block.base + i;
     const std::uint64_t bit = std::uint64_t{1} << i;
     if (block.dates & bit) {
-      copy(line.substr(copied, at + 1 - copied));  // up to and with "["
+      copy(spanOf(line, copied, at + 1));  // up to and with "["
       insert(date);
       copied = at + 1;
     } else if (form && (block.markers & bit)) {
-      copy(line.substr(copied, at - copied));
+      copy(spanOf(line, copied, at));
       copied = at + 4;
     } else {
-      copy(line.substr(copied, at - copied));
+      copy(spanOf(line, copied, at));
       insert(hit.glyph->flipped);
       copied = at + 2;
     }
@@ -106,7 +112,7 @@ void writeRewritten(const LineMarks& marks, std::string_view date, bool form, co
   const std::string_view line = marks.line();
   std::size_t copied = 0;  // bytes before this are written
   if (hit.found() && (from == std::string_view::npos || hit.at < from)) {
-    copy(line.substr(0, hit.at));
+    copy(spanOf(line, 0, hit.at));
     insert(hit.glyph->flipped);
     copied = hit.at + 2;
   }
@@ -117,7 +123,7 @@ void writeRewritten(const LineMarks& marks, std::string_view date, bool form, co
       return true;
     });
   }
-  copy(line.substr(copied));
+  copy(spanOf(line, copied, line.size()));
 }
 
 // writeRewritten for the line's bytes from begin, a multiple of 64, to end,
@@ -137,7 +143,7 @@ std::size_t writeRewrittenPiece(std::string_view line, std::size_t readable, std
     if (block.base >= end) break;
     rewriteBlock(line, block, date, form, hit, hitBitIn(hit, block.base), copied, copy, insert);
   }
-  if (copied < end) copy(line.substr(copied, end - copied));
+  if (copied < end) copy(spanOf(line, copied, end));
   return copied > end ? copied : end;
 }
 
