@@ -4,8 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/platform.h"
-
 namespace formtext {
 
 void FreeWindow::operator()(char* bytes) const { releaseBuffer(bytes, size); }
@@ -28,10 +26,12 @@ std::optional<std::size_t> MemorySource::readAt(std::size_t offset, char* to, st
   return count;
 }
 
-FileSource::FileSource(std::FILE* file) : file_(file) {
+FileSource::FileSource(std::FILE* file) : file_(file), reads_(openFileReads(file)) {
   // Reads go straight into the window: no second copy through stdio.
   std::setvbuf(file_, nullptr, _IONBF, 0);
 }
+
+FileSource::~FileSource() { closeFileReads(reads_); }
 
 std::size_t FileSource::read(char* to, std::size_t n) {
   const std::size_t count = std::fread(to, 1, n, file_);
@@ -40,7 +40,7 @@ std::size_t FileSource::read(char* to, std::size_t n) {
 }
 
 std::optional<std::size_t> FileSource::readAt(std::size_t offset, char* to, std::size_t n) {
-  const long long got = readFileAt(file_, offset, to, n);
+  const long long got = readFileAt(reads_, offset, to, n);
   if (got < 0) throw InputLost();
   return static_cast<std::size_t>(got);
 }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/platform.h"
 #include "text/char_scan.h"
 
 namespace formtext {
@@ -66,12 +67,16 @@ class MemorySource : public ByteSource {
 class FileSource : public ByteSource {
  public:
   explicit FileSource(std::FILE* file);
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  ~FileSource() override;
   std::size_t read(char* to, std::size_t n) override;
   void rewind() override;
   std::optional<std::size_t> readAt(std::size_t offset, char* to, std::size_t n) override;
 
  private:
   std::FILE* file_;
+  FileReads reads_;
 };
 
 // A reader's window: large, and filled as soon as it is made, so it comes

@@ -64,22 +64,60 @@ char* allocateBuffer(std::size_t size) { return static_cast<char*>(::operator ne
 
 void releaseBuffer(char* buffer, std::size_t) noexcept { ::operator delete(buffer); }
 
-long long readFileAt(std::FILE* file, unsigned long long offset, char* to, std::size_t n) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+FileReads openFileReads(std::FILE* file) {
+  FileReads reads;
+  const HANDLE stream = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  const HANDLE own =
+      ReOpenFile(stream, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                 FILE_FLAG_OVERLAPPED);
+  reads.owned = own != INVALID_HANDLE_VALUE;
+  reads.handle = reads.owned ? own : stream;  // the stream's: one read at a time
+  return reads;
+}
+
+void closeFileReads(FileReads& reads) {
+  if (reads.owned) CloseHandle(static_cast<HANDLE>(reads.handle));
+  reads = FileReads{};
+}
+
+namespace {
+
+// One read at an offset, waited for; false at the end or on an error.
+bool readOnce(const FileReads& reads, unsigned long long from, char* to, DWORD want, DWORD& got,
+              bool& failed) {
+  const HANDLE handle = static_cast<HANDLE>(reads.handle);
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(from);
+  at.OffsetHigh = static_cast<DWORD>(from >> 32);
+  // An event of its own: other threads' reads on the handle would signal it.
+  at.hEvent = reads.owned ? CreateEventW(nullptr, TRUE, FALSE, nullptr) : nullptr;
+  if (reads.owned && at.hEvent == nullptr) {
+    failed = true;
+    return false;
+  }
+  got = 0;
+  BOOL done = ReadFile(handle, to, want, &got, &at);
+  if (!done && GetLastError() == ERROR_IO_PENDING)
+    done = GetOverlappedResult(handle, &at, &got, TRUE);
+  const DWORD error = done ? ERROR_SUCCESS : GetLastError();
+  if (at.hEvent != nullptr) CloseHandle(at.hEvent);
+  failed = !done && error != ERROR_HANDLE_EOF;
+  return done && got > 0;
+}
+
+}  // namespace
+
+long long readFileAt(const FileReads& reads, unsigned long long offset, char* to, std::size_t n) {
   std::size_t done = 0;
   while (done < n) {
-    OVERLAPPED at{};
-    const unsigned long long from = offset + done;
-    at.Offset = static_cast<DWORD>(from);
-    at.OffsetHigh = static_cast<DWORD>(from >> 32);
     const std::size_t left = n - done;
     const DWORD want = left < (1u << 30) ? static_cast<DWORD>(left) : (1u << 30);
     DWORD got = 0;
-    if (!ReadFile(handle, to + done, want, &got, &at)) {
-      if (GetLastError() == ERROR_HANDLE_EOF) break;
-      return -1;
+    bool failed = false;
+    if (!readOnce(reads, offset + done, to + done, want, got, failed)) {
+      if (failed) return -1;
+      break;
     }
-    if (got == 0) break;
     done += got;
   }
   return static_cast<long long>(done);
@@ -205,8 +243,16 @@ void releaseBuffer(char* buffer, std::size_t size) noexcept {
   }
 }
 
-long long readFileAt(std::FILE* file, unsigned long long offset, char* to, std::size_t n) {
-  const int fd = ::fileno(file);
+FileReads openFileReads(std::FILE* file) {
+  FileReads reads;
+  reads.descriptor = ::fileno(file);  // pread leaves the stream's position alone
+  return reads;
+}
+
+void closeFileReads(FileReads& reads) { reads = FileReads{}; }
+
+long long readFileAt(const FileReads& reads, unsigned long long offset, char* to, std::size_t n) {
+  const int fd = reads.descriptor;
   std::size_t done = 0;
   while (done < n) {
     const ssize_t got = ::pread(fd, to + done, n - done, static_cast<off_t>(offset + done));

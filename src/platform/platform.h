@@ -34,11 +34,22 @@ std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
 char* allocateBuffer(std::size_t size);
 void releaseBuffer(char* buffer, std::size_t size) noexcept;
 
-// Reads up to n bytes of file from byte offset into to, fewer only at its
-// end: the number read, or -1 on a read error. Safe on several threads at
-// once; it does not move the stream's own position on every platform, so
-// the stream is set again before it is read.
-long long readFileAt(std::FILE* file, unsigned long long offset, char* to, std::size_t n);
+// A way into an open file for reads at offsets from several threads at
+// once, apart from the stream: on Windows a second handle for overlapped
+// reads (reads on the stream's own handle would wait for one another),
+// elsewhere the stream's descriptor.
+struct FileReads {
+  void* handle = nullptr;  // Windows
+  bool owned = false;      // handle is this one's own, to be closed
+  int descriptor = -1;     // elsewhere
+};
+FileReads openFileReads(std::FILE* file);
+void closeFileReads(FileReads& reads);
+
+// Reads up to n bytes from byte offset into to, fewer only at the file's
+// end: the number read, or -1 on a read error. The stream's own position
+// may move, so it is set again before the stream is read.
+long long readFileAt(const FileReads& reads, unsigned long long offset, char* to, std::size_t n);
 
 // Creates path, which must not exist yet, for writing in binary mode
 // without sharing restrictions; null when it exists or cannot be made.
