@@ -43,8 +43,9 @@ std::optional<std::string> lineAt(ByteSource& source, std::size_t offset, std::s
 // -- what follows is the template's body --
 
 namespace input_scan {
-// Reads on from offset to the first LF or end, appending to line; true
-// where the LF was found (its CR, if any, is kept in line).
+// One read of up to `most` bytes (4 KiB at most) from offset, appended to
+// line up to the first LF or end; moves offset on, and returns true where
+// the LF was found (its CR, if any, is kept in line).
 bool readLine(ByteSource& source, std::size_t& offset, std::size_t end, std::string& line,
               std::size_t most);
 }  // namespace input_scan
