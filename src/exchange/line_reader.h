@@ -138,6 +138,11 @@ class LineReader {
   bool endedEarly() const { return endedEarly_; }
 
  private:
+  // The lines of the window's whole blocks go to block(base, q, start,
+  // longest), which returns where the next line starts; the rest are read
+  // by next with keep, each to one.
+  template <typename Keep, typename Block, typename One>
+  void sweep(Keep&& keep, Block&& block, One&& one);
   // Moves what is left to the front and reads behind it; false when
   // nothing more came.
   bool fill();
@@ -339,18 +344,15 @@ bool LineReader::next(std::string_view& line, Keep&& keep) {
   }
 }
 
-template <typename Keep, typename Each, typename Blanks>
-void LineReader::forEach(Keep&& keep, Each&& each, Blanks&& blanks) {
+template <typename Keep, typename Block, typename One>
+void LineReader::sweep(Keep&& keep, Block&& block, One&& one) {
   for (;;) {
     if (!skipping_) {
       // The complete lines of whole blocks of the window, in one sweep.
       const char* base = buffer_.get();
       std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
       std::size_t longest = longest_;
-      for (; q + 64 <= end_; q += 64) {
-        const std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + q);
-        start = linesOfBlock(base, q, lf, start, longest, each, blanks);
-      }
+      for (; q + 64 <= end_; q += 64) start = block(base, q, start, longest);
       longest_ = longest;
       begin_ = start;
       searched_ = q;
@@ -358,8 +360,19 @@ void LineReader::forEach(Keep&& keep, Each&& each, Blanks&& blanks) {
     }
     std::string_view line;
     if (!next(line, keep)) return;
-    each(line);
+    one(line);
   }
+}
+
+template <typename Keep, typename Each, typename Blanks>
+void LineReader::forEach(Keep&& keep, Each&& each, Blanks&& blanks) {
+  sweep(
+      keep,
+      [&](const char* base, std::size_t q, std::size_t start, std::size_t& longest) {
+        const std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + q);
+        return linesOfBlock(base, q, lf, start, longest, each, blanks);
+      },
+      each);
 }
 
 template <typename Keep, typename Each, typename Others>
@@ -371,44 +384,29 @@ void LineReader::forEachFirst(char first, Keep&& keep, Each&& each, Others&& oth
       others(std::size_t{1});
     }
   };
-  for (;;) {
-    if (!skipping_) {
-      const char* base = buffer_.get();
-      std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
-      std::size_t longest = longest_;
-      NoBlanks blanks;
-      for (; q + 64 <= end_; q += 64) {
-        const LineFeedsAnd m = lineFeedsAnd(reinterpret_cast<const unsigned char*>(base) + q,
-                                            static_cast<unsigned char>(first));
-        if (m.lineFeeds == ~std::uint64_t{0} && start == q) {  // 64 empty lines
-          if (longest < 1) longest = 1;
-          others(std::size_t{64});
-          start = q + 64;
-          continue;
-        }
-        const std::uint64_t starts = (m.lineFeeds << 1) | std::uint64_t{start == q};
-        const bool openFirst = start < q && base[start] == first;
-        if ((starts & m.equal) != 0 || (openFirst && m.lineFeeds != 0)) {
-          start = linesOfBlock(base, q, m.lineFeeds, start, longest, one, blanks);
-          continue;
-        }
-        if (m.lineFeeds == 0) continue;
-        // The line open before ends here; the others lie in the block.
-        const std::size_t length = q + lowestBit(m.lineFeeds) + 1 - start;
-        if (length > longest) longest = length;
-        if ((m.lineFeeds & (m.lineFeeds - 1)) != 0 && longest < 64) longest = 64;
-        others(static_cast<std::size_t>(countBits(m.lineFeeds)));
-        start = q + 64 - static_cast<std::size_t>(std::countl_zero(m.lineFeeds));
-      }
-      longest_ = longest;
-      begin_ = start;
-      searched_ = q;
-      maskValid_ = false;
+  NoBlanks blanks;
+  auto block = [&](const char* base, std::size_t q, std::size_t start,
+                   std::size_t& longest) -> std::size_t {
+    const LineFeedsAnd m = lineFeedsAnd(reinterpret_cast<const unsigned char*>(base) + q,
+                                        static_cast<unsigned char>(first));
+    if (m.lineFeeds == ~std::uint64_t{0} && start == q) {  // 64 empty lines
+      if (longest < 1) longest = 1;
+      others(std::size_t{64});
+      return q + 64;
     }
-    std::string_view line;
-    if (!next(line, keep)) return;
-    one(line);
-  }
+    const std::uint64_t starts = (m.lineFeeds << 1) | std::uint64_t{start == q};
+    const bool openFirst = start < q && base[start] == first;
+    if ((starts & m.equal) != 0 || (openFirst && m.lineFeeds != 0))
+      return linesOfBlock(base, q, m.lineFeeds, start, longest, one, blanks);
+    if (m.lineFeeds == 0) return start;
+    // The line open before ends here; the others lie in the block.
+    const std::size_t length = q + lowestBit(m.lineFeeds) + 1 - start;
+    if (length > longest) longest = length;
+    if ((m.lineFeeds & (m.lineFeeds - 1)) != 0 && longest < 64) longest = 64;
+    others(static_cast<std::size_t>(countBits(m.lineFeeds)));
+    return q + 64 - static_cast<std::size_t>(std::countl_zero(m.lineFeeds));
+  };
+  sweep(keep, block, one);
 }
 
 }  // namespace formtext
