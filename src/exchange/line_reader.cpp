@@ -203,8 +203,9 @@ std::size_t BatchReader::aheadTasks(std::size_t most) {
   // Half a batch or more left unfinished: a long line, read on to its
   // longest at once.
   const std::size_t longest = room_ - batch_;
-  std::size_t want = carried >= batch_ / 2 && longest > carried ? longest - carried : batch_;
-  want = std::min({want < batch_ ? batch_ : want, room_ - carried, limit_ - consumed_});
+  std::size_t want = batch_;
+  if (carried >= batch_ / 2 && longest > carried) want = std::max(want, longest - carried);
+  want = std::min({want, room_ - carried, limit_ - consumed_});
   // One slice where the source reads only in order.
   std::size_t count = atOffsets_ ? std::min({most, readers_, want / leastSlice_}) : 1;
   if (count < 1) count = 1;
