@@ -80,9 +80,4 @@ void WorkerPool::run(std::size_t n, const std::function<void(std::size_t)>& work
   if (failure) std::rethrow_exception(failure);
 }
 
-void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work) {
-  WorkerPool pool(n == 0 ? 0 : n - 1);
-  pool.run(n, work);
-}
-
 }  // namespace formtext

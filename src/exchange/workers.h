@@ -49,9 +49,6 @@ class WorkerPool {
   bool stopping_ = false;
 };
 
-// One round of work on a pool of its own, as WorkerPool::run.
-void runOnWorkers(std::size_t n, const std::function<void(std::size_t)>& work);
-
 }  // namespace formtext
 
 #endif  // FORMTEXT_EXCHANGE_WORKERS_H_
