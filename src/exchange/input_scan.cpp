@@ -66,11 +66,9 @@ void scanRange(ByteSource& source, Range& range, char first, char* buffer) {
     const std::size_t want = kChunk < range.to - at ? kChunk : range.to - at;
     const std::size_t got = source.readAt(at, buffer, want).value_or(0);
     range.cut = got < want;
-    std::size_t valid = got;
-    if (const void* eof = std::memchr(buffer, 0x1A, got)) {
-      valid = static_cast<std::size_t>(static_cast<const char*>(eof) - buffer);
-      range.eof = at + valid;
-    }
+    bool eof = false;
+    const std::size_t valid = inputBytes(buffer, got, eof);
+    if (eof) range.eof = at + valid;
     std::memset(buffer + valid, 0, 64);
     for (std::size_t q = 0; q < valid; q += 64) {
       LineFeedsAnd m = lineFeedsAnd(reinterpret_cast<const unsigned char*>(buffer) + q,

@@ -50,20 +50,21 @@ void FileSource::rewind() {
   std::clearerr(file_);
 }
 
+std::size_t inputBytes(const char* bytes, std::size_t n, bool& eof) {
+  const void* at = std::memchr(bytes, 0x1A, n);
+  if (at == nullptr) return n;
+  eof = true;
+  return static_cast<std::size_t>(static_cast<const char*>(at) - bytes);
+}
+
 namespace {
 
-// One read of up to n bytes into to, cut at the input's first 0x1A: the
-// number of input bytes. Sets ended where the input ends there, and dry
-// too where the source had no more.
+// One read of up to n bytes into to: the number of input bytes. Sets ended
+// where the input ends there, and dry too where the source had no more.
 std::size_t readInput(ByteSource& source, char* to, std::size_t n, bool& ended, bool& dry) {
   const std::size_t got = source.read(to, n);
   if (got == 0) dry = ended = true;
-  // Nothing from the first 0x1A on is read.
-  if (const void* eof = std::memchr(to, 0x1A, got)) {
-    ended = true;
-    return static_cast<std::size_t>(static_cast<const char*>(eof) - to);
-  }
-  return got;
+  return inputBytes(to, got, ended);
 }
 
 }  // namespace
@@ -172,14 +173,11 @@ std::size_t BatchReader::take(char* to, std::size_t want) {
   bool dry = false;
   std::size_t got = 0;
   if (atOffsets_) {
-    got = source_.readAt(consumed_, to, want).value_or(0);
-    dry = got < want;
-    if (const void* eof = std::memchr(to, 0x1A, got)) {
-      got = static_cast<std::size_t>(static_cast<const char*>(eof) - to);
-      dry = false;
-      ended_ = true;
-    }
-    if (dry) ended_ = true;
+    const std::size_t read = source_.readAt(consumed_, to, want).value_or(0);
+    bool eof = false;
+    got = inputBytes(to, read, eof);
+    dry = read < want && !eof;
+    if (dry || eof) ended_ = true;
   } else {
     got = readInput(source_, to, want, ended_, dry);
   }
@@ -230,9 +228,7 @@ void BatchReader::readAhead(std::size_t k) {
         slice.got += take(slice.to + slice.got, slice.length - slice.got);
     } else {
       const std::size_t got = source_.readAt(slice.at, slice.to, slice.length).value_or(0);
-      const void* eof = std::memchr(slice.to, 0x1A, got);
-      slice.eof = eof != nullptr;
-      slice.got = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - slice.to) : got;
+      slice.got = inputBytes(slice.to, got, slice.eof);
     }
   } catch (...) {
     slice.failure = std::current_exception();

@@ -26,6 +26,10 @@
 
 namespace formtext {
 
+// How many of the n bytes read at bytes are input: those before the
+// input's first 0x1A, where it ends (eof is then set), else all n.
+std::size_t inputBytes(const char* bytes, std::size_t n, bool& eof);
+
 // Where the input's bytes come from: the exchange file, or bytes in memory.
 class ByteSource {
  public:
