@@ -287,18 +287,19 @@ void passTwo(ByteSource& source, std::size_t limit, std::size_t longest,
     context.writeLongLinesWith(&*longLines, parallelism.longLine);
   }
   if (pool != nullptr && limit >= parallelism.from) {
-    BatchReader reader(source, limit, longest, parallelism.batch, workers + kReaders);
+    const std::size_t threads = workers + kReaders;  // as the pool was made
+    BatchReader reader(source, limit, longest, parallelism.batch, threads);
     Answered answered;
     try {
       // The first batch is read by all the threads.
-      pool->run(reader.aheadTasks(workers + kReaders), [&](std::size_t k) { reader.readAhead(k); });
+      pool->run(reader.aheadTasks(threads), [&](std::size_t k) { reader.readAhead(k); });
       for (std::string_view batch; !(batch = reader.advance()).empty();) {
         if (answerInParts(batch, header, state, label, date, answered, out, *pool, workers,
                           parallelism.longLine, reader))
           continue;
         // One worker answers the batch, while the next is read where it
         // is not yet.
-        pool->run(1 + reader.aheadTasks(workers + kReaders), [&](std::size_t k) {
+        pool->run(1 + reader.aheadTasks(threads), [&](std::size_t k) {
           if (k > 0) {
             reader.readAhead(k - 1);
             return;

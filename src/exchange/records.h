@@ -122,10 +122,10 @@ class RunDate {
   std::optional<DateText> date_;
 };
 
-// What the rewrite keeps from item to item: the run's date and the metrics
-// of the class in force.
 class LongLineWriter;
 
+// What the rewrite keeps from item to item: the run's date and the metrics
+// of the class in force.
 class ItemContext {
  public:
   // With a date of its own, or one shared with other workers.
