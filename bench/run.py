@@ -4,6 +4,9 @@ alternating runs, and prints the median wall time of each, their ratio and
 formtext's peak memory (maximum resident set size, by GNU time).
 
 Usage: run.py [--tool build/formtext] [--runs 7] [--scale 1] [--keep DIR]
+              [--cpus LIST] [--only NAME,...]
+--cpus runs both commands on one fixed CPU set (taskset -c LIST, such as
+0, 0-1 or 0-3), so that the ratio holds for a machine of that many cores.
 Not part of the test suite: machines are noisy, so only ratios from one
 run mean anything.
 """
@@ -39,18 +42,18 @@ def peak_memory(argv, cwd):
     return int(out.strip().splitlines()[-1]) * 1024
 
 
-def measure(tool, source, runs):
+def measure(tool, source, runs, pin):
     work = tempfile.mkdtemp(prefix="formtext-bench-")
     try:
         shutil.copyfile(source, os.path.join(work, "jwc_temp.txt"))
         tool_times, cp_times = [], []
         for i in range(runs + 1):  # the first round warms the caches
-            t = timed([tool], work)
-            c = timed(["cp", "jwc_temp.txt", "r_temp.txt"], work)
+            t = timed(pin + [tool], work)
+            c = timed(pin + ["cp", "jwc_temp.txt", "r_temp.txt"], work)
             if i > 0:
                 tool_times.append(t)
                 cp_times.append(c)
-        peak = peak_memory([tool], work)
+        peak = peak_memory(pin + [tool], work)
         return statistics.median(tool_times), statistics.median(cp_times), peak
     finally:
         shutil.rmtree(work)
@@ -62,32 +65,42 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("--keep", help="directory for the generated files")
+    parser.add_argument("--cpus", help="CPU list for both commands, as taskset -c takes it")
+    parser.add_argument("--only", help="comma-separated workload names (file stems) to run")
     args = parser.parse_args()
+    pin = ["taskset", "-c", args.cpus] if args.cpus else []
     tool = os.path.abspath(args.tool)
     data = args.keep or tempfile.mkdtemp(prefix="formtext-workloads-")
-    if not os.path.exists(os.path.join(data, "drawing.txt")):  # the last one written
+    if not os.path.exists(os.path.join(data, "host-1m.txt")):  # the last one written
         subprocess.run([sys.executable, os.path.join(HERE, "workloads.py"), data,
                         "--scale", str(args.scale)], check=True)
     workloads = [
         ("host-sized (example)", os.path.join(ROOT, "examples", "jwc_temp.txt")),
+        ("host-like 4 KB", os.path.join(data, "host-4k.txt")),
+        ("host-like 64 KB", os.path.join(data, "host-64k.txt")),
+        ("host-like 1 MB", os.path.join(data, "host-1m.txt")),
         ("mixed", os.path.join(data, "mixed.txt")),
         ("all glyphs", os.path.join(data, "glyphs.txt")),
         ("one long item 1 MB", os.path.join(data, "long-1.txt")),
         ("one long item 4 MB", os.path.join(data, "long-4.txt")),
         ("one long item 16 MB", os.path.join(data, "long-16.txt")),
         ("10 million empty lines", os.path.join(data, "empty.txt")),
+        ("10 million empty lines (CR LF)", os.path.join(data, "empty-crlf.txt")),
         ("a drawing (CR LF)", os.path.join(data, "drawing.txt")),
     ]
+    if args.only:
+        wanted = args.only.split(",")
+        workloads = [w for w in workloads if os.path.basename(w[1])[:-4] in wanted]
     print(f"| workload | size | formtext | cp | ratio | formtext ms/MB | peak memory |")
     print(f"|---|---:|---:|---:|---:|---:|---:|")
     for name, path in workloads:
         size = os.path.getsize(path)
-        t, c, peak = measure(tool, path, args.runs)
+        t, c, peak = measure(tool, path, args.runs, pin)
         print(f"| {name} | {size / 2**20:.2f} MiB | {t * 1000:.1f} ms | {c * 1000:.1f} ms "
               f"| {t / c:.2f} | {t * 1000 / (size / 2**20):.2f} | {peak / 2**20:.1f} MiB |",
               flush=True)
     explain = os.path.join(os.path.dirname(tool), "formtext-explain")
-    if os.path.exists(explain):
+    if os.path.exists(explain) and not args.only:
         # The explain tool on a 50 MB mixed file and the 16 MB item: time
         # and peak memory of one run, its text thrown away.
         half = os.path.join(data, "mixed-50.txt")
@@ -99,7 +112,7 @@ def main():
         print("|---|---:|---:|---:|")
         for name, path in [("mixed", half), ("one long item 16 MB", os.path.join(data, "long-16.txt"))]:
             start = time.perf_counter()
-            peak = peak_memory([explain, path], data)
+            peak = peak_memory(pin + [explain, path], data)
             elapsed = time.perf_counter() - start
             print(f"| {name} | {os.path.getsize(path) / 2**20:.2f} MiB | {elapsed:.2f} s "
                   f"| {peak / 2**20:.1f} MiB |", flush=True)

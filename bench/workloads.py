@@ -4,9 +4,11 @@
 Usage: workloads.py OUT_DIR [--seed N] [--scale F]
 Makes mixed.txt and glyphs.txt (100 MB each at scale 1), long-1.txt,
 long-4.txt and long-16.txt (one text item of 1, 4 and 16 MB),
-empty.txt (10 million empty lines) and drawing.txt (100 MB as the host
-writes a drawing: CR LF line ends, nine line records to a text item). All
-text is code page 932.
+empty.txt and empty-crlf.txt (10 million empty lines, LF and CR LF),
+drawing.txt (100 MB as the host writes a drawing: CR LF line ends, nine
+line records to a text item) and host-4k.txt, host-64k.txt and
+host-1m.txt, the drawing's first 4 KB, 64 KB and 1 MB cut at a line end,
+the sizes the host writes for one click. All text is code page 932.
 """
 import argparse
 import os
@@ -87,12 +89,19 @@ def main():
         write_long(os.path.join(args.out, f"long-{n}.txt"), int(n * mb * args.scale), rng)
     with open(os.path.join(args.out, "empty.txt"), "wb") as out:
         out.write(b"\n" * int(10_000_000 * args.scale))
+    with open(os.path.join(args.out, "empty-crlf.txt"), "wb") as out:
+        out.write(b"\r\n" * int(10_000_000 * args.scale))
     # A generator of its own, so that the files above stay as they were.
     drawing = random.Random(args.seed + 1)
     makers = [drawing_record] * 9 + [glyph_item]
     write_lines(os.path.join(args.out, "drawing.txt"), int(100 * mb * args.scale),
                 [lambda r, m=m: m(r).replace(b"\n", b"\r\n") for m in makers], drawing,
                 HEADER.replace(b"\n", b"\r\n"))
+    with open(os.path.join(args.out, "drawing.txt"), "rb") as src:
+        head = src.read(1 << 20)
+    for name, size in (("host-4k", 4 << 10), ("host-64k", 64 << 10), ("host-1m", 1 << 20)):
+        with open(os.path.join(args.out, name + ".txt"), "wb") as out:
+            out.write(head[: head.rfind(b"\n", 0, size) + 1])
 
 
 if __name__ == "__main__":

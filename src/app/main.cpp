@@ -1,5 +1,10 @@
 // formtext: started by the host drawing program as an external command.
-// Reads jwc_temp.txt, writes r_temp.txt, prints nothing, exits with 0.
+// Reads jwc_temp.txt, writes r_temp.txt, prints nothing, exits with 0. A
+// long input's pass two runs on the CPUs the process may use.
 #include "exchange/exchange_run.h"
+#include "parallel/parallel_stage.h"
 
-int main() { return formtext::runExchange(); }
+int main() {
+  formtext::ParallelStage stage;
+  return formtext::runExchange(&stage);
+}

@@ -1,6 +1,7 @@
 #include "exchange/answer_file.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -42,9 +43,9 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
     const std::uintmax_t earlier = std::filesystem::file_size(path_, error);
     if (error || earlier < kClearBesideFrom) return;
     try {
-      clearing_ = std::thread([earlier = path_] { removeFile(earlier.c_str()); });
-    } catch (const std::exception&) {
-      // No thread, or no memory for the name: commit replaces it in turn.
+      clearing_.emplace(path_);
+    } catch (const std::bad_alloc&) {
+      // No memory for the name: commit replaces it in turn.
     }
     return;
   }
@@ -72,7 +73,7 @@ void AnswerFile::discard() {
 
 // Waits for the earlier answer's removal, which must not meet this one.
 void AnswerFile::clearedEarlier() {
-  if (clearing_.joinable()) clearing_.join();
+  clearing_.reset();
 }
 
 void AnswerFile::commit() {

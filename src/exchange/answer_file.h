@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <thread>
+
+#include "platform/platform.h"
 
 namespace formtext {
 
@@ -50,7 +52,7 @@ class AnswerFile {
   std::string path_;
   std::string temporary_;  // empty: the answer goes to path itself
   std::FILE* file_ = nullptr;
-  std::thread clearing_;  // removes the earlier answer; joined before commit
+  std::optional<BackgroundRemoval> clearing_;  // the earlier answer; done before commit
 };
 
 // Opens a file for reading as openShared does, waiting a little while

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "exchange/line_reader.h"
+#include "exchange/batch_reader.h"
+#include "exchange/byte_source.h"
+#include "exchange/line_answer.h"
 #include "exchange/output_sink.h"
 #include "exchange/run_observer.h"
 #include "text/date_text.h"
@@ -18,21 +20,22 @@ namespace formtext {
 inline constexpr const char* kInputFileName = "jwc_temp.txt";
 inline constexpr const char* kOutputFileName = "r_temp.txt";
 
-// How pass two may split a long input over the processor's cores. Inputs
-// of at least `from` bytes are answered in batches of about `batch` bytes
-// of whole lines, each split over up to `workers` workers (0: one per
-// hardware thread, at most 8), the parts written in order. The answer is
-// the same bytes as one worker's, whatever the split: where any part meets
-// a failure, or writes more than its room, the batch is answered again by
-// one worker, which then reports it as ever.
-struct Parallelism {
-  std::size_t from = std::size_t{8} << 20;
-  std::size_t batch = std::size_t{2} << 20;
-  std::size_t workers = 0;
-  // A text item's line this long is written in pieces on the workers, in
-  // any input without an observer.
-  std::size_t longLine = std::size_t{512} << 10;
-  std::size_t piece = std::size_t{128} << 10;  // a multiple of 64
+// Another way to answer pass two of a long input, given from above the run
+// (several threads, say); without one, pass two answers every line on one
+// thread.
+class PassTwoStage {
+ public:
+  virtual ~PassTwoStage() = default;
+  // The batch size, in bytes, where the stage takes an input of `size`
+  // bytes; 0 where it does not.
+  virtual std::size_t batchFor(std::size_t size) = 0;
+  // Answers every batch of reader to out, in order, with the bytes that
+  // answerer.lines gives for them one after the other, and leaves answerer
+  // in the state and label that answerer would be in. A step that fails
+  // comes out as it comes out of answerer.lines, every line before it
+  // written first. date is the run's, which answerer uses too.
+  virtual void answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date,
+                      OutputSink& out) = 0;
 };
 
 // The two passes over the source's first limit bytes: pass one gathers the
@@ -42,18 +45,18 @@ struct Parallelism {
 // no line end, and the run stops. Always flushes out before returning.
 // Throws InputLost when the source cannot be read to the end or changed
 // between the passes; any other exception is a fault of the tool.
-// An observer sees every line in order, so a run with one has one worker.
+// An observer sees every line in order, so a run with one has no stage.
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
-                    RunObserver* observer = nullptr, const Parallelism& parallelism = {});
+                    RunObserver* observer = nullptr, PassTwoStage* stage = nullptr);
 
 // exchangeSource on bytes in memory.
 void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
-                   RunObserver* observer = nullptr, const Parallelism& parallelism = {});
+                   RunObserver* observer = nullptr, PassTwoStage* stage = nullptr);
 
 // The whole tool: reads kInputFileName (missing or unreadable: no lines),
 // writes kOutputFileName and returns the exit status, always 0. Prints
-// nothing.
-int runExchange();
+// nothing. stage, where given, answers a long input's pass two.
+int runExchange(PassTwoStage* stage = nullptr);
 
 }  // namespace formtext
 

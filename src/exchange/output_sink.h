@@ -83,6 +83,8 @@ class OutputSink {
   }
   // n empty lines, each a CR LF.
   void writeEmptyLines(std::size_t n);
+  // The bytes the buffer holds.
+  std::size_t capacity() const { return capacity_; }
   // Hands everything buffered to the destination.
   void flush();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "exchange/long_line.h"
 #include "text/char_scan.h"
 #include "text/numbers.h"
 #include "text/text_bytes.h"
@@ -78,15 +77,21 @@ TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& head
 }
 
 std::string_view RunDate::text(StepLabel& label) {
-  if (!made_.load(std::memory_order_acquire)) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (!date_) {
-      label.set(Step::kGetDate);
-      date_ = makeDateText(today_);
-      made_.store(true, std::memory_order_release);
-    }
+  if (!date_) {
+    label.set(Step::kGetDate);
+    date_ = makeDateText(today_);
   }
   return date_->view();
+}
+
+bool RunDate::make() {
+  if (date_) return true;
+  try {
+    date_ = makeDateText(today_);
+  } catch (const StepFailure&) {
+    return false;
+  }
+  return true;
 }
 
 const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHeader& header) {
@@ -135,13 +140,7 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   static_assert(DateText::kRoom >= OutputSink::kSpanSlack && kFlipRoom >= OutputSink::kSpanSlack,
                 "a date or a flipped glyph can be copied by the sink's fixed-size move");
   auto insert = [&out](std::string_view piece) { out.writeSpan(piece); };
-  // A long line with edits from `from` on is written on several workers,
-  // where the context has them.
   auto write = [&](bool form, const ClickHit& hit, std::size_t from) {
-    LongLineWriter* const workers = context.longLines(line.size());
-    if (from != std::string_view::npos && workers != nullptr &&
-        workers->write(line, readable, result.date, form, hit, out))
-      return;
     writeRewritten(marks, result.date, form, hit, from, copy, insert);
   };
   if (!result.form) {

@@ -17,10 +17,8 @@
 
 #include "exchange/room.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,12 +60,6 @@ bool isHeaderRecord(std::string_view line);
 // "文字間隔を配列に回収".
 inline constexpr char kHeaderKeyStart = 'h';
 
-// False for a line that applyStateRecord leaves alone (its keys are cn and
-// cc): a scan for the state records alone passes over the rest.
-inline bool mayBeStateRecord(std::string_view line) {
-  return line.size() >= 2 && line[0] == 'c' && (line[1] == 'n' || line[1] == 'c');
-}
-
 // True for a line that pass two writes as it is: no state record, no text
 // item (their keys begin with c), not hq. Its only step is the text item
 // search, whose label it leaves.
@@ -103,9 +95,8 @@ struct ItemResult {
   std::string_view date;  // what fills each "[]", when the line held one
 };
 
-// The date of a run, made once at the first "[]" that asks for it, and
-// shared by every worker of the run: one date for the whole answer, even
-// when the run crosses midnight.
+// The date of a run, made once at the first "[]" that asks for it: one date
+// for the whole answer, even when the run crosses midnight.
 class RunDate {
  public:
   explicit RunDate(DateSource today) : today_(std::move(today)) {}
@@ -114,21 +105,21 @@ class RunDate {
   // Sets the label to the date's step when it makes the date; throws
   // StepFailure when the source has none (a later call tries again).
   std::string_view text(StepLabel& label);
+  // Makes the date now, where it is not made yet; false where the source
+  // has none. Once it is made, text only reads, so that several answers may
+  // ask for it at once.
+  bool make();
 
  private:
   DateSource today_;
-  std::mutex mutex_;
-  std::atomic<bool> made_ = false;
   std::optional<DateText> date_;
 };
-
-class LongLineWriter;
 
 // What the rewrite keeps from item to item: the run's date and the metrics
 // of the class in force.
 class ItemContext {
  public:
-  // With a date of its own, or one shared with other workers.
+  // With a date of its own, or the run's.
   explicit ItemContext(DateSource today) : own_(std::in_place, std::move(today)), date_(&*own_) {}
   explicit ItemContext(RunDate& date) : date_(&date) {}
   std::string_view date(StepLabel& label) {
@@ -136,20 +127,8 @@ class ItemContext {
     return text_;
   }
   const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
-  // Where a long text item's line goes to be written on several workers;
-  // null (as at first) for one.
-  void writeLongLinesWith(LongLineWriter* writer, std::size_t from) {
-    longLines_ = writer;
-    longFrom_ = from;
-  }
-  // The writer for a line of size bytes; null for one worker.
-  LongLineWriter* longLines(std::size_t size) const {
-    return size >= longFrom_ ? longLines_ : nullptr;
-  }
 
  private:
-  LongLineWriter* longLines_ = nullptr;
-  std::size_t longFrom_ = 0;
   std::optional<RunDate> own_;
   RunDate* date_;
   std::string_view text_;                      // the date, once this context has asked for it

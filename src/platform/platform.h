@@ -1,5 +1,7 @@
 // Everything that differs between Windows and the other platforms, behind
-// plain functions. Nothing else in the system asks which platform it is on.
+// plain functions: platform_win32.cpp and platform_posix.cpp each hold one
+// system's side, platform.cpp what they share. Nothing else in the system
+// asks which platform it is on.
 #ifndef FORMTEXT_PLATFORM_PLATFORM_H_
 #define FORMTEXT_PLATFORM_PLATFORM_H_
 
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace formtext {
@@ -34,23 +37,6 @@ std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
 char* allocateBuffer(std::size_t size);
 void releaseBuffer(char* buffer, std::size_t size) noexcept;
 
-// A way into an open file for reads at offsets from several threads at
-// once, apart from the stream: on Windows a second handle for overlapped
-// reads (reads on the stream's own handle would wait for one another),
-// elsewhere the stream's descriptor.
-struct FileReads {
-  void* handle = nullptr;  // Windows
-  bool owned = false;      // handle is this one's own, to be closed
-  int descriptor = -1;     // elsewhere
-};
-FileReads openFileReads(std::FILE* file);
-void closeFileReads(FileReads& reads);
-
-// Reads up to n bytes from byte offset into to, fewer only at the file's
-// end: the number read, or -1 on a read error. The stream's own position
-// may move, so it is set again before the stream is read.
-long long readFileAt(const FileReads& reads, unsigned long long offset, char* to, std::size_t n);
-
 // Creates path, which must not exist yet, for writing in binary mode
 // without sharing restrictions; null when it exists or cannot be made.
 std::FILE* createNewFile(const char* path);
@@ -62,6 +48,25 @@ bool replaceFile(const char* from, const char* to, bool& busy);
 
 // Removes a file, read-only or not; false when it cannot.
 bool removeFile(const char* path);
+
+// Removes a file on a thread of its own (here and now where no thread can
+// be started): freeing a large file costs as much as writing it. wait(),
+// or the end of the object, waits until it is done.
+class BackgroundRemoval {
+ public:
+  explicit BackgroundRemoval(std::string path);
+  BackgroundRemoval(const BackgroundRemoval&) = delete;
+  BackgroundRemoval& operator=(const BackgroundRemoval&) = delete;
+  ~BackgroundRemoval();
+  void wait();
+
+ private:
+  std::thread thread_;
+};
+
+// How many CPUs this process may run on at once, at least 1: its CPU set
+// (affinity mask), and on Linux its cgroup's CPU quota too.
+std::size_t usableCpuCount();
 
 // A number that tells this process from the others running now.
 unsigned long processId();

@@ -1,17 +1,10 @@
-#include "exchange/workers.h"
+#include "parallel/worker_pool.h"
 
 #include <algorithm>
-#include <exception>
 #include <new>
 #include <system_error>
 
 namespace formtext {
-
-std::size_t workerCount(std::size_t most) {
-  const std::size_t hardware = std::thread::hardware_concurrency();
-  if (hardware == 0) return 1;  // unknown: no threads
-  return hardware < most ? hardware : most;
-}
 
 WorkerPool::WorkerPool(std::size_t threads) {
   try {
@@ -37,15 +30,23 @@ void WorkerPool::serve(std::size_t k) {
   std::size_t seen = 0;
   for (;;) {
     const std::function<void(std::size_t)>* work = nullptr;
+    std::exception_ptr* failure = nullptr;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       started_.wait(lock, [&] { return stopping_ || round_ != seen; });
       if (stopping_) return;
       seen = round_;
-      if (k < n_) work = work_;
+      if (k < n_) {
+        work = work_;
+        failure = &(*failures_)[k];
+      }
     }
     if (work == nullptr) continue;
-    (*work)(k);
+    try {
+      (*work)(k);
+    } catch (...) {
+      *failure = std::current_exception();
+    }
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       --running_;
@@ -55,29 +56,34 @@ void WorkerPool::serve(std::size_t k) {
 }
 
 void WorkerPool::run(std::size_t n, const std::function<void(std::size_t)>& work) {
-  const std::size_t pooled = n == 0 ? 0 : std::min(n - 1, threads_.size());
+  if (n == 0) return;
+  std::vector<std::exception_ptr> failures(n);
+  const std::size_t pooled = std::min(n - 1, threads_.size());
   if (pooled > 0) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       work_ = &work;
+      failures_ = &failures;
       n_ = pooled + 1;
       running_ = pooled;
       ++round_;
     }
     started_.notify_all();
   }
-  std::exception_ptr failure;
-  try {
-    if (n > 0) work(0);
-  } catch (...) {
-    failure = std::current_exception();  // once every thread is done
+  for (std::size_t k = 0; k < n; k = k == 0 ? pooled + 1 : k + 1) {
+    try {
+      work(k);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
   }
-  for (std::size_t k = pooled + 1; k < n; ++k) work(k);
   if (pooled > 0) {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [&] { return running_ == 0; });
   }
-  if (failure) std::rethrow_exception(failure);
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 }  // namespace formtext

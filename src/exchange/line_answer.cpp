@@ -1,0 +1,49 @@
+#include "exchange/line_answer.h"
+
+#include "exchange/line_splitter.h"
+
+namespace formtext {
+
+void LineAnswerer::lines(std::string_view lines, OutputSink& out) {
+  forEachLine(
+      lines, [&](std::string_view one) { line(one, out); },
+      [&](std::size_t n) { emptyLines(n, out); });
+}
+
+void LineAnswerer::answer(std::string_view line, OutputSink& out, ItemResult& result) {
+  applyStateRecord(line, state, label);
+  rewriteTextItem(line, header_, state, label, context_, out, result,
+                  line.size() + kLinePadding);
+  if (result.textItem) {
+    out.write("\r\n");
+  } else {
+    out.writeLine(answerQuery(line));
+  }
+}
+
+void StateChange::applyTo(TextState& state) const {
+  if (classRecords > 0) {
+    state.classLine.assign(classLine);
+    state.classRecords += classRecords;
+  }
+  if (alignment >= 0) state.alignment = alignment;
+}
+
+StateChange stateChangeOf(std::string_view lines) {
+  StateChange change;
+  StepLabel scratch;
+  TextState state;
+  state.alignment = -1;  // none of the three a record can give
+  std::string_view lastClass;
+  forEachLine(lines, [&](std::string_view line) {
+    const std::uint64_t before = state.classRecords;
+    applyStateRecord(line, state, scratch);
+    if (state.classRecords != before) lastClass = line;
+  });
+  change.classLine = lastClass;
+  change.classRecords = state.classRecords;
+  change.alignment = static_cast<int>(state.alignment);
+  return change;
+}
+
+}  // namespace formtext

@@ -1,0 +1,76 @@
+// The answer of pass two to its lines, one after the other, on one thread:
+// every step of every line, the state the records before it set, and the
+// label of the step under way. A pass two that answers a batch in parts
+// gives each part an answerer of its own, started in the state its part
+// starts in.
+#ifndef FORMTEXT_EXCHANGE_LINE_ANSWER_H_
+#define FORMTEXT_EXCHANGE_LINE_ANSWER_H_
+
+#include "exchange/room.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "exchange/output_sink.h"
+#include "exchange/records.h"
+#include "exchange/step_label.h"
+
+namespace formtext {
+
+class LineAnswerer {
+ public:
+  LineAnswerer(const ExchangeHeader& header, RunDate& date) : header_(header), context_(date) {}
+
+  // One line, without its line end, followed by at least 64 readable
+  // bytes (a line in a reader's window): its answer with CR LF to out.
+  // Throws StepFailure (or exhausted memory) where a step fails.
+  void line(std::string_view line, OutputSink& out) {
+    if (passesUnchanged(line)) {  // most lines of a drawing
+      label.set(Step::kTextItemSearch);
+      out.writeLineSpan(line);  // from the window, which has room after it
+      return;
+    }
+    answer(line, out, result_);
+  }
+  // n empty lines.
+  void emptyLines(std::size_t n, OutputSink& out) {
+    label.set(Step::kTextItemSearch);
+    out.writeEmptyLines(n);
+  }
+  // Every line of whole lines with 64 readable bytes after them, as a
+  // BatchReader gives them.
+  void lines(std::string_view lines, OutputSink& out);
+
+  // The same as line, for a run that is watched: result tells what the
+  // rewrite found.
+  void answer(std::string_view line, OutputSink& out, ItemResult& result);
+
+  const ExchangeHeader& header() const { return header_; }
+
+  TextState state;  // as the records before the next line set it
+  StepLabel label;  // the step under way, or the last one begun
+
+ private:
+  const ExchangeHeader& header_;
+  ItemContext context_;
+  ItemResult result_;  // kept from line to line, so that no line clears it
+};
+
+// What the state records of some lines change, on their own: the state
+// after them is this over the state before them.
+struct StateChange {
+  std::string_view classLine;      // the last size-class record; empty: none
+  std::uint64_t classRecords = 0;  // how many there were
+  int alignment = -1;              // the last alignment; -1: none
+  // The state after the lines, from the state before them.
+  void applyTo(TextState& state) const;
+};
+
+// The state records of lines (as for LineAnswerer::lines), read by
+// applyStateRecord. Throws StepFailure where one fails, as the answer of
+// those lines would.
+StateChange stateChangeOf(std::string_view lines);
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXCHANGE_LINE_ANSWER_H_

@@ -1,0 +1,216 @@
+#include "parallel/parallel_stage.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "exchange/line_splitter.h"
+#include "platform/platform.h"
+#include "text/step_failure.h"
+
+namespace formtext {
+
+namespace {
+
+// Where lines is cut into parts of near equal size at line ends, one per
+// worker; fewer than two parts where one thread had better answer it.
+std::vector<std::size_t> cutBatch(std::string_view lines, std::size_t workers) {
+  // Lines this short (runs of blank lines) cost less than the split: one
+  // thread answers them faster.
+  constexpr std::size_t kSample = 64 << 10;
+  if (countLineEnds(lines, kSample) * 16 > std::min(lines.size(), kSample)) return {0};
+  std::vector<std::size_t> cuts{0};
+  for (std::size_t k = 1; k < workers; ++k) {
+    const std::size_t from = std::max(cuts.back(), lines.size() * k / workers);
+    const std::size_t at = lines.find('\n', from);
+    if (at == std::string_view::npos || at + 1 >= lines.size()) break;
+    if (at + 1 > cuts.back()) cuts.push_back(at + 1);
+  }
+  cuts.push_back(lines.size());
+  return cuts;
+}
+
+// One part of a batch and what its worker made of it.
+struct Part {
+  std::string_view lines;
+  StateChange change;  // of its state records alone
+  TextState state;     // from its first line on; after the last, at the end
+  StepLabel label;     // after the last line
+  std::unique_ptr<BoundedSink> sink;
+  std::string_view answer;  // in the sink's buffer
+  // Why it has no answer: a step failed, or the answer outgrew its room.
+  bool failed = false;
+  bool full = false;
+};
+
+// A part's state records, or failed where one does not read.
+void scanPart(Part& part) {
+  try {
+    part.change = stateChangeOf(part.lines);
+  } catch (const StepFailure&) {
+    part.failed = true;
+  }
+}
+
+// A part's answer into its room. The failures a step can meet end the
+// part; anything else is a fault and goes on up.
+void answerPart(Part& part, const ExchangeHeader& header, RunDate& date) {
+  try {
+    LineAnswerer answerer(header, date);
+    answerer.state = part.state;
+    answerer.lines(part.lines, *part.sink);
+    part.state = answerer.state;
+    part.label = answerer.label;
+    part.answer = part.sink->finish();
+  } catch (const BoundedSink::Full&) {
+    part.full = true;
+  } catch (const StepFailure&) {
+    part.failed = true;
+  } catch (const std::bad_alloc&) {
+    part.failed = true;
+  } catch (const std::length_error&) {
+    part.failed = true;
+  }
+}
+
+// The parts' rooms, used again from batch to batch: a fresh room costs a
+// page fault for every page it fills.
+class Rooms {
+ public:
+  // A room for an answer of lines: their bytes and their dates; more than
+  // that is rare.
+  std::unique_ptr<BoundedSink> take(std::string_view lines) {
+    const std::size_t room = lines.size() + lines.size() / 4 + 256;
+    for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+      if ((*it)->capacity() >= room) {
+        std::unique_ptr<BoundedSink> sink = std::move(*it);
+        spare_.erase(it);
+        return sink;
+      }
+    }
+    return std::make_unique<BoundedSink>(room);
+  }
+  void give(std::unique_ptr<BoundedSink> sink) {
+    if (!sink) return;
+    sink->clear();
+    spare_.push_back(std::move(sink));
+  }
+
+ private:
+  std::vector<std::unique_ptr<BoundedSink>> spare_;
+};
+
+// Answered parts not yet written: they go out while the next batch is
+// answered.
+struct Pending {
+  std::vector<Part> parts;
+  void writeTo(OutputSink& out, Rooms& rooms) {
+    for (Part& part : parts) {
+      out.writeBlock(part.answer);
+      rooms.give(std::move(part.sink));
+    }
+    parts.clear();
+  }
+};
+
+}  // namespace
+
+std::size_t ParallelStage::workers() {
+  if (!workers_) {
+    const std::size_t cpus = options_.workers != 0 ? options_.workers : usableCpuCount();
+    workers_ = std::min<std::size_t>(cpus, options_.workers != 0 ? cpus : 8);
+  }
+  return *workers_;
+}
+
+std::size_t ParallelStage::batchFor(std::size_t size) {
+  if (size < options_.from || workers() < 2) return 0;
+  return options_.batch;
+}
+
+void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date,
+                           OutputSink& out) {
+  // The date is made before any part may ask for it, so that the parts
+  // only read it. Where the clock has none, one thread answers, and fails
+  // at the first "[]" as ever.
+  if (!date.make()) {
+    for (std::string_view batch; !(batch = reader.advance()).empty();) answerer.lines(batch, out);
+    return;
+  }
+  const std::size_t workers = this->workers();
+  // One thread for each part, and one that reads the next batch; the
+  // calling thread writes the batch before.
+  WorkerPool pool(workers + 1);
+  Rooms rooms;
+  Pending pending;
+  try {
+    for (std::string_view batch; !(batch = reader.advance()).empty();) {
+      const std::vector<std::size_t> cuts = cutBatch(batch, workers);
+      const std::size_t n = cuts.size() - 1;
+      std::vector<Part> parts(n >= 2 ? n : 0);
+      for (std::size_t k = 0; k < parts.size(); ++k)
+        parts[k].lines = batch.substr(cuts[k], cuts[k + 1] - cuts[k]);
+      bool split = !parts.empty();
+      bool partFailed = false;
+      if (split) {
+        // Each part's state records, then the state each part starts in.
+        pool.run(parts.size(), [&](std::size_t k) { scanPart(parts[k]); });
+        TextState state = answerer.state;
+        for (Part& part : parts) {
+          if (part.failed) {
+            split = false;
+            partFailed = true;
+            break;
+          }
+          part.state = state;
+          part.change.applyTo(state);
+        }
+      }
+      if (split) {
+        for (Part& part : parts) part.sink = rooms.take(part.lines);
+        pool.run(parts.size() + 2, [&](std::size_t k) {
+          if (k == 0) {
+            pending.writeTo(out, rooms);
+          } else if (k == 1) {
+            reader.readAhead();
+          } else {
+            answerPart(parts[k - 2], answerer.header(), date);
+          }
+        });
+        for (const Part& part : parts) {
+          partFailed = partFailed || part.failed;
+          split = split && !part.failed && !part.full;
+        }
+      }
+      if (split) {
+        answerer.state = parts.back().state;
+        answerer.label = parts.back().label;
+        pending.parts = std::move(parts);
+        continue;
+      }
+      for (Part& part : parts) rooms.give(std::move(part.sink));
+      // One thread answers the batch, in order, while the next is read.
+      pool.run(2, [&](std::size_t k) {
+        if (k == 1) {
+          reader.readAhead();
+          return;
+        }
+        pending.writeTo(out, rooms);
+        answerer.lines(batch, out);
+      });
+      // A part failed, and the same lines on one thread did not: a part
+      // answers otherwise than one thread, which is a fault.
+      if (partFailed && options_.strict)
+        throw std::logic_error("a part failed where one thread answered its batch");
+    }
+  } catch (...) {
+    pending.writeTo(out, rooms);  // every line before the failure is written first
+    throw;
+  }
+  pending.writeTo(out, rooms);
+}
+
+}  // namespace formtext

@@ -1,0 +1,49 @@
+// Pass two of a long input on several threads: each batch of whole lines
+// is cut into one part per worker, and the parts are answered at once, each
+// by a LineAnswerer of its own, while the batch before is written and the
+// next is read. The answer is the same bytes as one thread's.
+#ifndef FORMTEXT_PARALLEL_PARALLEL_STAGE_H_
+#define FORMTEXT_PARALLEL_PARALLEL_STAGE_H_
+
+#include "parallel/room.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "exchange/exchange_run.h"
+#include "parallel/worker_pool.h"
+
+namespace formtext {
+
+struct ParallelOptions {
+  // Inputs of at least `from` bytes are answered in batches of about
+  // `batch` bytes of whole lines.
+  std::size_t from = std::size_t{8} << 20;
+  std::size_t batch = std::size_t{2} << 20;
+  // Each batch goes to up to `workers` workers; 0: one per CPU the process
+  // may use, at most 8. With one, the stage takes no input.
+  std::size_t workers = 0;
+  // A part that fails where one thread answering its batch does not is a
+  // fault of the tool: strict, it throws std::logic_error (for the tests
+  // and the fuzzer); else the batch is answered as one thread answers it.
+  bool strict = false;
+};
+
+class ParallelStage : public PassTwoStage {
+ public:
+  explicit ParallelStage(ParallelOptions options = {}) : options_(options) {}
+  std::size_t batchFor(std::size_t size) override;
+  void answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date,
+              OutputSink& out) override;
+
+ private:
+  std::size_t workers();
+
+  ParallelOptions options_;
+  std::optional<std::size_t> workers_;  // found at the first long input
+};
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_PARALLEL_PARALLEL_STAGE_H_

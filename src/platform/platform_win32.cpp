@@ -1,0 +1,143 @@
+// The platform's calls on Windows.
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace formtext {
+
+namespace {
+
+bool isBusy(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+void clearReadOnly(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesA(path, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+}
+
+}  // namespace
+
+std::FILE* openShared(const char* path, const char* mode, bool* busy) {
+  std::FILE* file = _fsopen(path, mode, _SH_DENYNO);
+  if (file == nullptr && busy != nullptr) *busy = isBusy(static_cast<DWORD>(_doserrno));
+  return file;
+}
+
+char* allocateBuffer(std::size_t size) { return static_cast<char*>(::operator new(size)); }
+
+void releaseBuffer(char* buffer, std::size_t) noexcept { ::operator delete(buffer); }
+
+std::FILE* createNewFile(const char* path) {
+  int fd = -1;
+  if (_sopen_s(&fd, path, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
+               _S_IREAD | _S_IWRITE) != 0)
+    return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+  return file;
+}
+
+bool replaceFile(const char* from, const char* to, bool& busy) {
+  busy = false;
+  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+  DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED) {
+    // A read-only mark does not keep the tool's own exchange file.
+    clearReadOnly(to);
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+    error = GetLastError();
+  }
+  // A file held open without delete sharing shows as access denied too; a
+  // folder of that name is no file that frees up.
+  const DWORD target = GetFileAttributesA(to);
+  const bool folder = target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_DIRECTORY);
+  busy = !folder && (isBusy(error) || error == ERROR_ACCESS_DENIED);
+  return false;
+}
+
+bool removeFile(const char* path) {
+  if (DeleteFileA(path)) return true;
+  clearReadOnly(path);
+  return DeleteFileA(path) != 0;
+}
+
+unsigned long processId() { return GetCurrentProcessId(); }
+
+void pauseFor(int ms) { Sleep(static_cast<DWORD>(ms)); }
+
+bool appendCp932AsUtf8(std::string_view character, std::string& out) {
+  wchar_t wide[2];
+  int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, character.data(),
+                              static_cast<int>(character.size()), wide, 2);
+  if (n <= 0) return false;
+  char utf8[8];
+  int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
+  if (m <= 0) return false;
+  out.append(utf8, static_cast<std::size_t>(m));
+  return true;
+}
+
+namespace {
+
+std::wstring wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+}  // namespace
+
+std::FILE* openUtf8(const std::string& path, const char* mode) {
+  return _wfsopen(wide(path).c_str(), wide(mode).c_str(), _SH_DENYNO);
+}
+
+PathKind pathKind(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::kMissing;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::kFolder;
+  return PathKind::kFile;
+}
+
+bool userLanguageIsJapanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
+
+void writeUtf8(std::FILE* stream, std::string_view text) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    std::fflush(stream);
+    const std::wstring w = wide(text);
+    for (std::size_t at = 0; at < w.size();) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(w.size() - at, 1 << 14));
+      DWORD done = 0;
+      if (!WriteConsoleW(handle, w.data() + at, chunk, &done, nullptr) || done == 0) break;
+      at += done;
+    }
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+std::size_t usableCpuCount() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
+  return static_cast<std::size_t>(std::popcount(static_cast<unsigned long long>(process)));
+}
+
+}  // namespace formtext
