@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "exchange/exchange_run.h"
+#include "parallel/parallel_stage.h"
 #include "exchange/step_label.h"
 
 namespace {
@@ -139,13 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exchangeBytes(input, today(), sink);
   }
   if (size % 4 == 0) {
-    // Small batches over several workers, and long lines in pieces of 64
-    // bytes, answer the same bytes. One input in four: starting threads
-    // costs more than the rest of a run.
+    // Small batches over several workers answer the same bytes; a part
+    // that fails where one thread does not throws. One input in four:
+    // starting threads costs more than the rest of a run.
     std::string parts;
     {
       StringSink sink(parts, 1 << 12);
-      exchangeBytes(input, today(), sink, nullptr, Parallelism{0, 256, 3, 128, 64});
+      ParallelStage stage(ParallelOptions{0, 256, 3, true});
+      exchangeBytes(input, today(), sink, nullptr, &stage);
     }
     check(parts == out);
   }

@@ -2,7 +2,6 @@
 
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -115,86 +114,6 @@ TEST(LineReaderTest, LongLinesAreKeptWholeOrPassedOver) {
   EXPECT_EQ(lines[2], "hq");
   EXPECT_EQ(reader.longestLine(), 105u);  // "ch ..." with its CR LF
   EXPECT_EQ(reader.inputSize(), input.size());
-}
-
-// A source that reads only in order, as a pipe would.
-class InOrderSource : public ByteSource {
- public:
-  explicit InOrderSource(std::string_view bytes) : inner_(bytes) {}
-  std::size_t read(char* to, std::size_t n) override { return inner_.read(to, n); }
-  void rewind() override { inner_.rewind(); }
-
- private:
-  MemorySource inner_;
-};
-
-// Batches of whole lines: together the input to its end, each but the last
-// ending at a line end, whatever the lengths of the lines and the batches,
-// read ahead in slices or not, at offsets or in order.
-TEST(BatchReaderTest, HandsOutWholeLines) {
-  std::mt19937 random(11);
-  for (int round = 0; round < 600; ++round) {
-    std::string input;
-    const int lines = static_cast<int>(random() % 20);
-    for (int i = 0; i < lines; ++i) {
-      const std::size_t length = random() % 4 == 0 ? random() % 300 : random() % 8;
-      input.append(length, 'a' + static_cast<char>(i % 26));
-      input += random() % 3 == 0 ? "\r\n" : "\n";
-    }
-    if (random() % 2 == 0) input += "tail";
-    MemorySource first(input);
-    LineReader passOne(first, input.size(), 64);
-    for (std::string_view line; passOne.next(line);) {
-    }
-    MemorySource atOffsets(input);
-    InOrderSource inOrder(input);
-    ByteSource& source = round % 2 ? static_cast<ByteSource&>(atOffsets) : inOrder;
-    BatchReader reader(source, input.size(), passOne.longestLine(), 1 + random() % 200,
-                       1 + random() % 4, 1 + random() % 40);
-    std::string joined;
-    for (std::string_view batch; !(batch = reader.advance()).empty();) {
-      ASSERT_TRUE(batch.ends_with('\n') || joined.size() + batch.size() == input.size())
-          << "round " << round;
-      joined += batch;
-      // Some tasks now, last first; advance reads the rest.
-      const std::size_t tasks = reader.aheadTasks();
-      for (std::size_t k = tasks; k > 0; --k) {
-        if (random() % 2 == 0) reader.readAhead(k - 1);
-      }
-    }
-    EXPECT_EQ(joined, input) << "round " << round;
-    EXPECT_EQ(reader.inputSize(), input.size());
-    EXPECT_FALSE(reader.endedEarly());
-  }
-}
-
-TEST(BatchReaderTest, EndsWhereTheInputEnds) {
-  for (const bool atOffsets : {false, true}) {
-    auto batches = [atOffsets](std::string_view input, std::size_t limit, std::size_t longest) {
-      MemorySource memory(input);
-      InOrderSource inOrder(input);
-      BatchReader reader(atOffsets ? static_cast<ByteSource&>(memory) : inOrder, limit, longest, 4,
-                         2, 1);
-      std::string joined;
-      for (std::string_view batch; !(batch = reader.advance()).empty();) joined += batch;
-      return std::make_tuple(joined, reader.inputSize(), reader.endedEarly());
-    };
-    EXPECT_EQ(batches("ab\ncd\x1A"
-                      "ef\n",
-                      9, 3),
-              std::make_tuple(std::string("ab\ncd"), std::size_t{5}, false));
-    EXPECT_EQ(batches("ab\ncd\nef\n", 5, 3),
-              std::make_tuple(std::string("ab\ncd"), std::size_t{5}, false));
-    EXPECT_EQ(batches("ab\ncd", 9, 3),
-              std::make_tuple(std::string("ab\ncd"), std::size_t{5}, true));
-    // A line longer than pass one saw: the input changed in between.
-    const std::string grown = "ab\n" + std::string(40, 'x') + "\n";
-    MemorySource memory(grown);
-    InOrderSource inOrder(grown);
-    BatchReader reader(atOffsets ? static_cast<ByteSource&>(memory) : inOrder, 44, 3, 4, 2, 1);
-    EXPECT_EQ(reader.advance(), "ab\n");
-    EXPECT_THROW(reader.advance(), InputLost);
-  }
 }
 
 TEST(LineReaderTest, TheLimitEndsTheInput) {

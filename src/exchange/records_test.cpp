@@ -98,16 +98,14 @@ TEST(StateRecordsTest, ClassAndAlignmentRecords) {
   }
   EXPECT_EQ(label.step(), Step::kClassRecord);  // no label of its own
 
-  // What the state scan of the workers passes over changes nothing.
-  for (std::string_view line : {"", "c", "ch 1 0 0 0 \"cn", "cv cc", "cx", "nc", "hq"}) {
-    EXPECT_FALSE(mayBeStateRecord(line)) << line;
+  // Other lines change nothing.
+  for (std::string_view line : {"", "c", "ch 1 0 0 0 \"cn", "cv cc", "cx", "nc", "hq", "cn\"x"}) {
     const TextState before = state;
     applyStateRecord(line, state, label);
     EXPECT_EQ(state.classLine, before.classLine) << line;
     EXPECT_EQ(state.classRecords, before.classRecords) << line;
     EXPECT_EQ(state.alignment, before.alignment) << line;
   }
-  for (std::string_view line : {"cn", "cn\"x", "cc1", "ccx"}) EXPECT_TRUE(mayBeStateRecord(line));
 }
 
 TEST(StateRecordsTest, MetricsFromTheTablesOrTheRecordItself) {

@@ -229,14 +229,6 @@ void markBlock(const unsigned char* p, const unsigned char* wide, std::size_t le
 
 }  // namespace
 
-std::optional<bool> isTrailAt(std::string_view text, std::size_t at, std::size_t most) {
-  std::size_t run = 0;
-  while (run < at && isLeadByte(text[at - 1 - run])) {
-    if (++run > most) return std::nullopt;
-  }
-  return run % 2 == 1;
-}
-
 bool MarkScanner::next(BlockMarks& block) {
   const std::size_t size = text_.size();
   if (at_ >= size) return false;

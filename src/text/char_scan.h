@@ -139,11 +139,6 @@ constexpr int countBits(std::uint64_t mask) {
   return static_cast<int>((mask * 0x0101010101010101u) >> 56);
 }
 
-// Whether text[at] is a trail byte: whether an odd run of lead bytes ends
-// just before it. nullopt where that run is longer than most bytes, so
-// that a caller never pays more than most to know.
-std::optional<bool> isTrailAt(std::string_view text, std::size_t at, std::size_t most);
-
 // Where a line's marks first stand; npos for none.
 struct FirstMarks {
   std::size_t date = std::string_view::npos;       // "[]"

@@ -126,27 +126,6 @@ void writeRewritten(const LineMarks& marks, std::string_view date, bool form, co
   copy(spanOf(line, copied, line.size()));
 }
 
-// writeRewritten for the line's bytes from begin, a multiple of 64, to end,
-// a multiple of 64 or the line's end; carry tells whether begin is a trail
-// byte, and readable is as for MarkScanner. Pieces written this way one
-// after the other give writeRewritten's bytes, save that an edit which
-// starts before end may reach a few bytes past it: those bytes, which the
-// next piece begins with as they stand, are written twice. Returns where
-// this piece's bytes end, end or a little past it.
-template <typename Copy, typename Insert>
-std::size_t writeRewrittenPiece(std::string_view line, std::size_t readable, std::size_t begin,
-                                std::size_t end, bool carry, std::string_view date, bool form,
-                                const ClickHit& hit, Copy&& copy, Insert&& insert) {
-  std::size_t copied = begin;
-  MarkScanner scanner(line, begin, carry, readable);
-  for (BlockMarks block; scanner.next(block);) {
-    if (block.base >= end) break;
-    rewriteBlock(line, block, date, form, hit, hitBitIn(hit, block.base), copied, copy, insert);
-  }
-  if (copied < end) copy(spanOf(line, copied, end));
-  return copied > end ? copied : end;
-}
-
 // The same with one writer for both.
 template <typename Write>
 void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,

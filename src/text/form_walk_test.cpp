@@ -32,23 +32,6 @@ std::string rewrite(std::string_view line, std::string_view date, const FormLayo
   writeRewritten(line, date, true, findClickedGlyph(line, layout, click),
                  [&plain](std::string_view piece) { plain.append(piece); });
   EXPECT_EQ(out, plain);
-  // So do pieces of the line written apart, each from its own carry, with
-  // the bytes that an edit reaches past its piece's end taken once.
-  for (const std::size_t piece : {64, 192}) {
-    std::string joined;
-    std::size_t written = 0;  // of the line, by the pieces so far
-    for (std::size_t begin = 0; begin < line.size(); begin += piece) {
-      std::string part;
-      auto append = [&part](std::string_view bytes) { part.append(bytes); };
-      const std::size_t end = std::min(begin + piece, line.size());
-      const std::size_t reached =
-          writeRewrittenPiece(line, 0, begin, end, isTrailAt(line, begin, 1 << 20).value(), date,
-                              true, hit, append, append);
-      joined += part.substr(written - std::min(written, begin));
-      written = reached;
-    }
-    EXPECT_EQ(joined, out) << "pieces of " << piece;
-  }
   return out;
 }
 

@@ -1,0 +1,50 @@
+#include "exchange/line_answer.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "exchange/line_reader.h"
+#include "text/step_failure.h"
+
+namespace formtext {
+namespace {
+
+// Lines with kLinePadding readable bytes after them, as a reader gives.
+std::string padded(std::string_view lines) {
+  std::string bytes(lines);
+  bytes.append(kLinePadding, '\0');
+  return bytes;
+}
+
+// The state after some lines, by their change alone, is the state that
+// their records give one by one, from any state before them.
+TEST(StateChangeTest, GivesTheStateTheRecordsGiveOneByOne) {
+  const std::string_view cases[] = {
+      "",
+      "lg 1 2\nch 0 0 0 0 \"cn2\n",
+      "cn2\n",
+      "cc1\ncn0 2 3 4\nx\n",
+      "cn3\ncc2\ncn2\ncc4\n",
+      "cc2\r\ncn\"not a class\r\ncn",
+  };
+  for (const std::string_view lines : cases) {
+    const std::string bytes = padded(lines);
+    const std::string_view view(bytes.data(), lines.size());
+    for (const TextState& before : {TextState{}, TextState{"cn0 1 2 3", 2, 7}}) {
+      TextState byRecords = before;
+      StepLabel label;
+      forEachLine(view, [&](std::string_view line) { applyStateRecord(line, byRecords, label); });
+      TextState byChange = before;
+      stateChangeOf(view).applyTo(byChange);
+      EXPECT_EQ(byChange.classLine, byRecords.classLine) << lines;
+      EXPECT_EQ(byChange.classRecords, byRecords.classRecords) << lines;
+      EXPECT_EQ(byChange.alignment, byRecords.alignment) << lines;
+    }
+  }
+  const std::string failing = padded("cn1\nccx\n");
+  EXPECT_THROW(stateChangeOf(std::string_view(failing.data(), 9)), StepFailure);
+}
+
+}  // namespace
+}  // namespace formtext

@@ -1,0 +1,50 @@
+#include "parallel/worker_pool.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace formtext {
+namespace {
+
+// Every task runs once, on pools with fewer threads than tasks too, round
+// after round.
+TEST(WorkerPoolTest, RunsEveryTaskOnce) {
+  for (const std::size_t threads : {0u, 1u, 3u}) {
+    WorkerPool pool(threads);
+    for (const std::size_t n : {0u, 1u, 2u, 5u, 9u}) {
+      std::vector<std::atomic<int>> runs(n);
+      pool.run(n, [&](std::size_t k) { ++runs[k]; });
+      for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(runs[k], 1) << threads << " " << n << " " << k;
+    }
+  }
+}
+
+// A task that throws ends only itself: the others run, and the exception
+// of the lowest task that threw comes out of run.
+TEST(WorkerPoolTest, ATaskThatThrowsHandsItsExceptionToTheCaller) {
+  for (const std::size_t threads : {0u, 2u, 4u}) {
+    WorkerPool pool(threads);
+    std::atomic<int> ran = 0;
+    try {
+      pool.run(6, [&](std::size_t k) {
+        ++ran;
+        if (k == 2) throw std::out_of_range("two");
+        if (k == 4) throw std::logic_error("four");
+      });
+      ADD_FAILURE() << "nothing came out";
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), "two");
+    }
+    EXPECT_EQ(ran, 6);
+    // The pool serves the next round as ever.
+    std::atomic<int> next = 0;
+    pool.run(3, [&](std::size_t) { ++next; });
+    EXPECT_EQ(next, 3);
+  }
+}
+
+}  // namespace
+}  // namespace formtext
