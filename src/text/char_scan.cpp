@@ -5,7 +5,9 @@
 #include "text/byte_classes.h"
 #include "text/glyphs.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
+// FORMTEXT_SCALAR (the "scalar" preset) runs every scan on the scalar
+// kernels, so that the tests hold them to the vector ones' answers.
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(FORMTEXT_SCALAR)
 #define FORMTEXT_SSE2 1
 #include <emmintrin.h>
 #endif
