@@ -24,8 +24,9 @@ constexpr std::size_t kWindow = 1 << 20;
 
 std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 : kWindow; }
 
-static_assert(LineReader::kSlack >= OutputSink::kSpanSlack,
-              "a line in the window can be copied by the sink's fixed-size move");
+static_assert(LineReader::kSlack >= OutputSink::kSpanSlack &&
+                  LineReader::kSlack >= OutputSink::kLineSlack,
+              "a line in the window can be copied by the sink's fixed-size moves");
 
 // Where a run stands, for the report of a failure.
 struct RunPosition {

@@ -63,12 +63,16 @@ class OutputSink {
     }
     write(bytes);
   }
+  // writeLine for a whole line followed by kLineSlack readable bytes, as
+  // every line in a reader's window is: most lines of a drawing are
+  // shorter, and leave in one fixed-size move.
+  static constexpr std::size_t kLineSlack = 64;
   void writeLineSpan(std::string_view bytes) {
     const std::size_t used = used_, n = bytes.size();
-    if (n <= kSpanSlack && kSpanSlack + 2 <= capacity_ - used) {
+    if (n <= kLineSlack && kLineSlack + 2 <= capacity_ - used) {
       char* at = buffer_.get() + used;
       used_ = used + n + 2;
-      std::memcpy(at, bytes.data(), kSpanSlack);
+      std::memcpy(at, bytes.data(), kLineSlack);
       at[n] = '\r';
       at[n + 1] = '\n';
       return;
