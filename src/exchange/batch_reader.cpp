@@ -83,6 +83,12 @@ void BatchReader::readAhead() noexcept {
   }
 }
 
+std::optional<std::string_view> BatchReader::ahead() const {
+  if (!readAhead_ || failure_) return std::nullopt;
+  const Window& batch = windows_[1 - current_];
+  return std::string_view(batch.bytes.get(), batch.lines);
+}
+
 std::string_view BatchReader::advance() {
   readAhead();
   readAhead_ = false;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "exchange/byte_source.h"
@@ -38,6 +39,9 @@ class BatchReader {
   // be read, or holds a line longer than longest: it changed since pass
   // one.
   std::string_view advance();
+  // The batch that the next advance gives, where readAhead has read it
+  // since the last advance and met no failure; else nullopt.
+  std::optional<std::string_view> ahead() const;
 
   // Where the input ended: the bytes before its 0x1A, its end or the limit.
   std::size_t inputSize() const { return consumed_; }

@@ -108,7 +108,10 @@ class OutputSink {
 // A buffer of fixed room that keeps what is written, for a worker's share
 // of an answer that the caller writes out later: writing more than the
 // room throws Full.
-class BoundedSink : public OutputSink {
+//
+// Aligned to a cache line of its own: sinks that threads write at once
+// must not share one, or every write of one stalls the others.
+class alignas(64) BoundedSink : public OutputSink {
  public:
   struct Full {};
   explicit BoundedSink(std::size_t room) : OutputSink(room) {}

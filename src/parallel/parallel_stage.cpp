@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -131,6 +132,36 @@ std::size_t ParallelStage::batchFor(std::size_t size) {
   return options_.batch;
 }
 
+namespace {
+
+// A batch cut into parts, each with its state change: fewer than two parts
+// where one thread answers it; scanFailed where a state record does not
+// read, so that one thread answers it and meets that failure in order.
+struct Plan {
+  std::vector<Part> parts;
+  bool scanFailed = false;
+};
+
+Plan planBatch(std::string_view batch, std::size_t workers) {
+  Plan plan;
+  const std::vector<std::size_t> cuts = cutBatch(batch, workers);
+  if (cuts.size() < 3) return plan;
+  plan.parts.resize(cuts.size() - 1);
+  for (std::size_t k = 0; k < plan.parts.size(); ++k) {
+    Part& part = plan.parts[k];
+    part.lines = batch.substr(cuts[k], cuts[k + 1] - cuts[k]);
+    scanPart(part);
+    if (part.failed) {
+      plan.parts.clear();
+      plan.scanFailed = true;
+      break;
+    }
+  }
+  return plan;
+}
+
+}  // namespace
+
 void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date,
                            OutputSink& out) {
   // The date is made before any part may ask for it, so that the parts
@@ -141,41 +172,46 @@ void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
     return;
   }
   const std::size_t workers = this->workers();
-  // One thread for each part, and one that reads the next batch; the
-  // calling thread writes the batch before.
+  // A thread for each part, and one that reads, cuts and scans the next
+  // batch; the calling thread writes the batch before. One round a batch:
+  // no task of a round waits for another.
   WorkerPool pool(workers + 1);
   Rooms rooms;
   Pending pending;
+  Plan next;
+  // Reads the batch after the current one and plans it; a read that fails
+  // comes out of the next advance.
+  auto readAndPlan = [&] {
+    reader.readAhead();
+    const std::optional<std::string_view> ahead = reader.ahead();
+    next = Plan{};
+    try {
+      if (ahead) next = planBatch(*ahead, workers);
+    } catch (const std::bad_alloc&) {
+      next = Plan{};  // no room for the plan: one thread answers that batch
+    }
+  };
   try {
+    readAndPlan();
     for (std::string_view batch; !(batch = reader.advance()).empty();) {
-      const std::vector<std::size_t> cuts = cutBatch(batch, workers);
-      const std::size_t n = cuts.size() - 1;
-      std::vector<Part> parts(n >= 2 ? n : 0);
-      for (std::size_t k = 0; k < parts.size(); ++k)
-        parts[k].lines = batch.substr(cuts[k], cuts[k + 1] - cuts[k]);
+      Plan plan = std::move(next);
+      next = Plan{};
+      bool partFailed = plan.scanFailed;
+      std::vector<Part>& parts = plan.parts;
       bool split = !parts.empty();
-      bool partFailed = false;
       if (split) {
-        // Each part's state records, then the state each part starts in.
-        pool.run(parts.size(), [&](std::size_t k) { scanPart(parts[k]); });
+        // The state each part starts in, from the parts before it.
         TextState state = answerer.state;
         for (Part& part : parts) {
-          if (part.failed) {
-            split = false;
-            partFailed = true;
-            break;
-          }
           part.state = state;
           part.change.applyTo(state);
+          part.sink = rooms.take(part.lines);
         }
-      }
-      if (split) {
-        for (Part& part : parts) part.sink = rooms.take(part.lines);
         pool.run(parts.size() + 2, [&](std::size_t k) {
           if (k == 0) {
             pending.writeTo(out, rooms);
           } else if (k == 1) {
-            reader.readAhead();
+            readAndPlan();
           } else {
             answerPart(parts[k - 2], answerer.header(), date);
           }
@@ -192,10 +228,11 @@ void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
         continue;
       }
       for (Part& part : parts) rooms.give(std::move(part.sink));
-      // One thread answers the batch, in order, while the next is read.
+      // One thread answers the batch, in order, while the next is read
+      // (where it is not read yet).
       pool.run(2, [&](std::size_t k) {
         if (k == 1) {
-          reader.readAhead();
+          if (!reader.ahead()) readAndPlan();
           return;
         }
         pending.writeTo(out, rooms);
