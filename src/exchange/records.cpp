@@ -116,6 +116,13 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   result.form = false;
   result.date = {};
   if (!result.textItem) return;
+  if (!mayHoldDateOrForm(line, readable)) {
+    // No "[]" and no form glyph at any byte, so none at a character start:
+    // the item is written as it is, and its steps find nothing.
+    label.set(Step::kGlyphSearch);
+    out.write(line);
+    return;
+  }
 
   // One scan finds what the next three steps ask.
   const LineMarks marks(line, readable);

@@ -41,6 +41,29 @@ GlyphTrails glyphTrailsScalar(const unsigned char* p) {
   return m;
 }
 
+std::uint64_t editCandidatesScalar(const unsigned char* p) {
+  std::uint64_t m = 0;
+  for (unsigned i = 0; i < 64; ++i) {
+    const Glyph* glyph = glyphWithTrail(static_cast<char>(p[i + 1]));
+    const bool form = p[i] == kLead && glyph != nullptr && glyph->makesForm;
+    if (form || (p[i] == '[' && p[i + 1] == ']')) m |= std::uint64_t{1} << i;
+  }
+  return m;
+}
+
+bool mayHoldDateOrForm(std::string_view text, std::size_t readable) {
+  const std::size_t n = text.size();
+  if (readable < n + 64) return true;  // each block reads one byte past itself
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  // A pair needs its second byte inside the text.
+  for (std::size_t q = 0; q + 1 < n; q += 64) {
+    std::uint64_t m = editCandidates(p + q);
+    if (n - 1 - q < 64) m &= bitsBelow(static_cast<unsigned>(n - 1 - q));
+    if (m != 0) return true;
+  }
+  return false;
+}
+
 #ifdef FORMTEXT_SSE2
 
 namespace {
@@ -108,6 +131,20 @@ GlyphTrails glyphTrailsSse2(const unsigned char* p) {
   return m;
 }
 
+std::uint64_t editCandidatesSse2(const unsigned char* p) {
+  std::uint64_t m = 0;
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    const __m128i x = load(p + 16 * lane);
+    const __m128i next = load(p + 16 * lane + 1);
+    const __m128i form = _mm_or_si128(_mm_or_si128(eq(next, kFormTrail0), eq(next, kFormTrail1)),
+                                      _mm_or_si128(eq(next, kFormTrail3), eq(next, kFormTrail4)));
+    const __m128i glyph = _mm_and_si128(eq(x, kLead), form);
+    const __m128i date = _mm_and_si128(eq(x, '['), eq(next, ']'));
+    m |= bits(_mm_or_si128(glyph, date), lane);
+  }
+  return m;
+}
+
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
   for (std::size_t lane = 0; lane < 4; ++lane) mask |= bits(eq(load(p + 16 * lane), '\n'), lane);
@@ -137,22 +174,24 @@ std::uint64_t whiteSpaceMask(const unsigned char* p) {
 // run waits for, so SSE2 serves every x86-64.
 ByteClasses byteClasses(const unsigned char* p) { return byteClassesSse2(p); }
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsSse2(p); }
+std::uint64_t editCandidates(const unsigned char* p) { return editCandidatesSse2(p); }
 
 std::span<const ScanForms> scanForms() {
-  static const ScanForms all[] = {{byteClassesScalar, glyphTrailsScalar},
-                                  {byteClassesSse2, glyphTrailsSse2}};
+  static const ScanForms all[] = {{byteClassesScalar, glyphTrailsScalar, editCandidatesScalar},
+                                  {byteClassesSse2, glyphTrailsSse2, editCandidatesSse2}};
   return all;
 }
 
 #else
 
 std::span<const ScanForms> scanForms() {
-  static const ScanForms all[] = {{byteClassesScalar, glyphTrailsScalar}};
+  static const ScanForms all[] = {{byteClassesScalar, glyphTrailsScalar, editCandidatesScalar}};
   return all;
 }
 
 ByteClasses byteClasses(const unsigned char* p) { return byteClassesScalar(p); }
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsScalar(p); }
+std::uint64_t editCandidates(const unsigned char* p) { return editCandidatesScalar(p); }
 
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;

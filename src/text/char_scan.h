@@ -45,11 +45,24 @@ struct GlyphTrails {
 GlyphTrails glyphTrailsScalar(const unsigned char* p);
 GlyphTrails glyphTrails(const unsigned char* p);
 
-// Every form of byteClasses and glyphTrails this build can run here, the
-// scalar one first, so that the tests hold each against it.
+// Bit i set where p[i] and p[i + 1] may begin a form glyph (○ ◯ □ ■) or
+// an empty bracket pair "[]", for i < 64 (so p[0] to p[64] are read),
+// whether or not a character starts there: a text without any needs no
+// closer look.
+std::uint64_t editCandidatesScalar(const unsigned char* p);
+std::uint64_t editCandidates(const unsigned char* p);
+
+// True unless the text surely holds no form glyph and no "[]" at any byte.
+// readable as for MarkScanner: with 64 bytes to spare past the text its
+// blocks are read where they lie; with fewer, it answers true.
+bool mayHoldDateOrForm(std::string_view text, std::size_t readable);
+
+// Every form of byteClasses, glyphTrails and editCandidates this build can
+// run here, the scalar one first, so that the tests hold each against it.
 struct ScanForms {
   ByteClasses (*classes)(const unsigned char* p);
   GlyphTrails (*trails)(const unsigned char* p);
+  std::uint64_t (*candidates)(const unsigned char* p);
 };
 std::span<const ScanForms> scanForms();
 

@@ -40,7 +40,9 @@ TEST(ScanFormsTest, EveryVectorFormEqualsTheScalarForm) {
   auto same = [](const unsigned char* p) {
     const ByteClasses b = byteClassesScalar(p);
     const GlyphTrails t = glyphTrailsScalar(p);
+    const std::uint64_t c = editCandidatesScalar(p);
     for (const ScanForms& form : scanForms()) {
+      ASSERT_EQ(form.candidates(p), c);
       const ByteClasses a = form.classes(p);
       const GlyphTrails u = form.trails(p);
       ASSERT_EQ(a.lead, b.lead);
@@ -138,6 +140,32 @@ TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
     EXPECT_EQ(first.formGlyph, findMark(text, 0, [](const BlockMarks& b) { return b.formGlyphs; }));
     EXPECT_EQ(first.marker, findMark(text, 0, [](const BlockMarks& b) { return b.markers; }));
   }
+}
+
+// A text said to hold no date and no form glyph holds none at a character
+// start; a pair cut by the text's end, or by too little to read, is not
+// taken for one.
+TEST(MayHoldDateOrFormTest, NoIsSure) {
+  std::mt19937 rng(17);
+  int nos = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = randomText(rng, rng() % 150);
+    std::string padded = text + std::string(65, rng() % 2 ? ']' : '\x9B');
+    const std::string_view view(padded.data(), text.size());
+    if (mayHoldDateOrForm(view, padded.size())) continue;
+    ++nos;
+    const LineMarks marks(text);
+    ASSERT_EQ(marks.first().date, std::string_view::npos) << round;
+    ASSERT_EQ(marks.first().formGlyph, std::string_view::npos) << round;
+  }
+  EXPECT_GT(nos, 1000);
+  const std::string cut = "ab[" + std::string(65, ']');
+  EXPECT_FALSE(mayHoldDateOrForm(std::string_view(cut.data(), 3), cut.size()));
+  EXPECT_TRUE(mayHoldDateOrForm(std::string_view(cut.data(), 4), cut.size()));
+  EXPECT_TRUE(mayHoldDateOrForm(std::string_view(cut.data(), 3), 66));  // too little to read
+  const std::string box = std::string(63, 'x') + "\x81\xA0" + std::string(65, '\0');
+  EXPECT_TRUE(mayHoldDateOrForm(std::string_view(box.data(), 65), box.size()));
+  EXPECT_FALSE(mayHoldDateOrForm(std::string_view(box.data(), 64), box.size()));
 }
 
 }  // namespace
