@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "boundary_search.h"
+
 #include "exchange/exchange_run.h"
 #include "exchange/step_label.h"
 #include "text/text_bytes.h"

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "boundary_search.h"
+
 #include "text/cell_layout.h"
 #include "text/text_bytes.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "boundary_search.h"
+
 namespace formtext {
 namespace {
 
