@@ -1,14 +1,12 @@
 // The answer reaches r_temp.txt whole or not at all: it is written to a
-// temporary file beside it and then put in its place, so that
-// the host never reads an earlier run's answer, nor half of this one.
+// temporary file beside it and then put in its place, so that the host
+// never reads an earlier run's answer, nor half of this one.
 #ifndef FORMTEXT_EXCHANGE_ANSWER_FILE_H_
 #define FORMTEXT_EXCHANGE_ANSWER_FILE_H_
 
 #include "exchange/room.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -20,16 +18,15 @@ namespace formtext {
 inline constexpr int kBusyWaitMs = 2000;
 inline constexpr int kBusyStepMs = 50;
 
-// An earlier answer this large is removed beside the run, and an answer
-// this large is put in place under a free name.
-inline constexpr std::uintmax_t kClearBesideFrom = 1 << 20;
-
 class AnswerFile {
  public:
-  // Makes the temporary file beside path and starts removing a large
-  // earlier answer, which the run replaces anyway: freeing a large file
-  // costs as much as writing it, and so goes on beside the run. Where no
-  // temporary file can be made, the answer is written to path itself.
+  // Removes what runs that were killed left (temporary files of processes
+  // that no longer run), makes this run's temporary file beside path and
+  // removes the earlier answer: from here on the host finds no answer until
+  // this one is in place. Where no temporary file can be made, the answer
+  // is written to path itself, emptied first, never through a link.
+  // SIGTERM, SIGINT and SIGHUP remove the temporary file before the process
+  // ends, and a write past the file size limit fails rather than ends it.
   explicit AnswerFile(const char* path);
   AnswerFile(const AnswerFile&) = delete;
   AnswerFile& operator=(const AnswerFile&) = delete;
@@ -42,22 +39,25 @@ class AnswerFile {
   void discard();
   // Puts the answer in place: by replacing path, waiting a little while
   // another program holds it; else by writing it into path; else by
-  // removing path, so that no earlier answer stays.
+  // removing path, so that no earlier answer stays. An answer whose write
+  // failed (a full disk) is not put in place: the host finds none.
   void commit();
+
+  // The temporary file of a run of this process: path, a dot, the process
+  // id, a dash, the attempt and ".tmp".
+  static std::string temporaryName(const std::string& path, unsigned long pid, int attempt);
 
  private:
   bool writeInPlace();
-  void clearedEarlier();
 
   std::string path_;
   std::string temporary_;  // empty: the answer goes to path itself
   std::FILE* file_ = nullptr;
-  std::optional<BackgroundRemoval> clearing_;  // the earlier answer; done before commit
 };
 
-// Opens a file for reading as openShared does, waiting a little while
-// another program holds it; null when it cannot be opened.
-std::FILE* openWhenFree(const char* path);
+// Opens a regular file for reading as openRegularFile does, waiting a
+// little while another program holds it; null when it cannot be opened.
+std::FILE* openWhenFree(const char* path, FileIdentity& identity);
 
 }  // namespace formtext
 

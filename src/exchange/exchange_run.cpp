@@ -1,7 +1,6 @@
 #include "exchange/exchange_run.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -99,13 +98,6 @@ void passTwoOn(PassTwoStage& stage, std::size_t batch, ByteSource& source,
   if (reader.endedEarly() || reader.inputSize() != limit) throw InputLost();
 }
 
-std::size_t sizeOf(const char* path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return 0;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  return ec ? 0 : static_cast<std::size_t>(size);
-}
-
 }  // namespace
 
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
@@ -114,13 +106,11 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
   RunPosition at;
   ExchangeHeader header;
   bool headerShown = false;
-  LineAnswerer* answering = nullptr;  // pass two's, which holds the label from there on
   auto fail = [&] {
-    const StepLabel& last = answering != nullptr ? answering->label : label;
-    out.write(last.text());
+    out.write(label.text());
     if (observer == nullptr) return;
     if (!headerShown) observer->headerRead(header);
-    observer->failed(at.pass, at.line, last.step());
+    observer->failed(at.pass, at.line, label.step());
   };
   try {
     LineReader lines(source, limit, windowFor(limit));
@@ -130,9 +120,7 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     headerShown = true;
     if (observer) observer->headerRead(header);
     RunDate date(today);
-    LineAnswerer answerer(header, date);
-    answerer.label = label;
-    answering = &answerer;
+    LineAnswerer answerer(header, date, label);
     const std::size_t batch =
         stage != nullptr && observer == nullptr ? stage->batchFor(lines.inputSize()) : 0;
     if (batch > 0) {
@@ -165,13 +153,18 @@ struct CloseFile {
 };
 
 void answerInto(std::FILE* output, PassTwoStage* stage) {
-  const std::size_t size = sizeOf(kInputFileName);
-  if (size == 0) return;  // missing, empty or no file: no lines, at once
-  std::unique_ptr<std::FILE, CloseFile> input(openWhenFree(kInputFileName));
-  if (!input) return;
+  // One file for the whole run: its size and identity come from the open
+  // file, never again from its name.
+  FileIdentity seen;
+  std::unique_ptr<std::FILE, CloseFile> input(openWhenFree(kInputFileName, seen));
+  if (!input || seen.size == 0) return;  // missing, empty or no file: no lines
   FileSink sink(output);
   FileSource source(input.get());
-  exchangeSource(source, size, localClock(), sink, nullptr, stage);
+  exchangeSource(source, static_cast<std::size_t>(seen.size), localClock(), sink, nullptr, stage);
+  // Replaced, grown, cut or written while the run read it: what was read
+  // may mix two versions, so no answer is made from it.
+  FileIdentity now;
+  if (!identityOf(input.get(), now) || now != seen) throw InputLost();
 }
 
 }  // namespace

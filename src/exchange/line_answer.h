@@ -19,7 +19,9 @@ namespace formtext {
 
 class LineAnswerer {
  public:
-  LineAnswerer(const ExchangeHeader& header, RunDate& date) : header_(header), context_(date) {}
+  // label: the run's, or a part's, which outlives the answerer.
+  LineAnswerer(const ExchangeHeader& header, RunDate& date, StepLabel& label)
+      : label(label), header_(header), context_(date) {}
 
   // One line, without its line end, followed by at least 64 readable
   // bytes (a line in a reader's window): its answer with CR LF to out.
@@ -47,8 +49,8 @@ class LineAnswerer {
 
   const ExchangeHeader& header() const { return header_; }
 
-  TextState state;  // as the records before the next line set it
-  StepLabel label;  // the step under way, or the last one begun
+  TextState state;   // as the records before the next line set it
+  StepLabel& label;  // the step under way, or the last one begun
 
  private:
   const ExchangeHeader& header_;

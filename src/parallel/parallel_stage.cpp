@@ -60,11 +60,10 @@ void scanPart(Part& part) {
 // part; anything else is a fault and goes on up.
 void answerPart(Part& part, const ExchangeHeader& header, RunDate& date) {
   try {
-    LineAnswerer answerer(header, date);
+    LineAnswerer answerer(header, date, part.label);
     answerer.state = part.state;
     answerer.lines(part.lines, *part.sink);
     part.state = answerer.state;
-    part.label = answerer.label;
     part.answer = part.sink->finish();
   } catch (const BoundedSink::Full&) {
     part.full = true;

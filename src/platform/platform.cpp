@@ -1,8 +1,6 @@
 #include "platform/platform.h"
 
 #include <ctime>
-#include <system_error>
-#include <utility>
 
 // The one part that is the same everywhere but for the name of the
 // thread-safe local-time call.
@@ -21,20 +19,6 @@ bool localDate(CivilDate& date) {
   date.month = parts.tm_mon + 1;
   date.day = parts.tm_mday;
   return true;
-}
-
-BackgroundRemoval::BackgroundRemoval(std::string path) {
-  try {
-    thread_ = std::thread([path = std::move(path)] { removeFile(path.c_str()); });
-  } catch (const std::system_error&) {
-    removeFile(path.c_str());  // no thread to be had: here and now
-  }
-}
-
-BackgroundRemoval::~BackgroundRemoval() { wait(); }
-
-void BackgroundRemoval::wait() {
-  if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace formtext

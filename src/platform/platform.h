@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace formtext {
@@ -30,6 +29,53 @@ bool localDate(CivilDate& date);
 // (Windows sharing or lock violations; never elsewhere).
 std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
 
+// What tells one file's content from another's, read from an open file:
+// which file it is (device and inode; on Windows volume serial and file
+// index), its size, and when its content and its metadata last changed,
+// at the system's full precision. Two readings differ where the file was
+// replaced, grew, shrank or was written in between.
+struct FileIdentity {
+  unsigned long long device = 0, index = 0, size = 0;
+  long long modified = 0, changed = 0;  // in the system's own units
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of an open file; false where it cannot be read.
+bool identityOf(std::FILE* file, FileIdentity& identity);
+
+// Opens a regular file for reading in binary mode, without sharing
+// restrictions and without ever waiting for a writer (a FIFO): null where
+// it is missing, cannot be opened, or is no regular file (a folder, a
+// device, a pipe), with busy set where another program holds it (Windows).
+// identity is what it was when opened.
+std::FILE* openRegularFile(const char* path, FileIdentity& identity, bool* busy = nullptr);
+
+// Opens an answer file to be written in place, emptied, never through a
+// link (POSIX: O_NOFOLLOW; Windows: a reparse point is refused) and never
+// waiting for a reader (a FIFO): null where it is no regular file, or
+// cannot be opened or created, with busy as for openShared.
+std::FILE* openAnswerInPlace(const char* path, bool* busy = nullptr);
+
+// Cuts an open file back to nothing; false where it cannot.
+bool emptyFile(std::FILE* file);
+
+// True where no process with this id runs any more (POSIX: kill(pid, 0)
+// fails with ESRCH; Windows: OpenProcess fails with
+// ERROR_INVALID_PARAMETER); false where one runs, or it cannot be told.
+bool processIsGone(unsigned long pid);
+
+// The names in the current folder that begin with prefix.
+std::vector<std::string> namesStartingWith(std::string_view prefix);
+
+// How the process ends, for a run that writes a temporary file:
+// a write past the file size limit fails instead of killing the process
+// (SIGXFSZ is ignored), and SIGTERM, SIGINT and SIGHUP remove the file
+// named by removeOnSignal (a copy is kept) before the process ends as the
+// signal would. An empty path removes nothing. Nothing on Windows, where
+// the host ends a program without a signal.
+void endQuietlyOnSignals();
+void removeOnSignal(const char* path);
+
 // Memory for a large buffer that is filled soon after, given back by
 // releaseBuffer with the same size: where the system has them, in huge
 // pages, which fault in far fewer times than small ones. Throws
@@ -48,21 +94,6 @@ bool replaceFile(const char* from, const char* to, bool& busy);
 
 // Removes a file, read-only or not; false when it cannot.
 bool removeFile(const char* path);
-
-// Removes a file on a thread of its own (here and now where no thread can
-// be started): freeing a large file costs as much as writing it. wait(),
-// or the end of the object, waits until it is done.
-class BackgroundRemoval {
- public:
-  explicit BackgroundRemoval(std::string path);
-  BackgroundRemoval(const BackgroundRemoval&) = delete;
-  BackgroundRemoval& operator=(const BackgroundRemoval&) = delete;
-  ~BackgroundRemoval();
-  void wait();
-
- private:
-  std::thread thread_;
-};
 
 // How many CPUs this process may run on at once, at least 1: its CPU set
 // (affinity mask), and on Linux its cgroup's CPU quota too.

@@ -7,8 +7,14 @@
 #include <new>
 #include <thread>
 
+#include <csignal>
+#include <cstring>
+#include <limits>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -55,6 +61,122 @@ bool replaceFile(const char* from, const char* to, bool& busy) {
 }
 
 bool removeFile(const char* path) { return ::unlink(path) == 0; }  // files only
+
+namespace {
+
+FileIdentity identityOfStat(const struct stat& info) {
+  FileIdentity identity;
+  identity.device = static_cast<unsigned long long>(info.st_dev);
+  identity.index = static_cast<unsigned long long>(info.st_ino);
+  identity.size = static_cast<unsigned long long>(info.st_size);
+  identity.modified =
+      static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  identity.changed =
+      static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
+  return identity;
+}
+
+// The descriptor as a stream of its own, or closed and null.
+std::FILE* streamOf(int fd, const char* mode) {
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, mode);
+  if (file == nullptr && fd >= 0) ::close(fd);
+  return file;
+}
+
+}  // namespace
+
+bool identityOf(std::FILE* file, FileIdentity& identity) {
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) != 0) return false;
+  identity = identityOfStat(info);
+  return true;
+}
+
+std::FILE* openRegularFile(const char* path, FileIdentity& identity, bool* busy) {
+  if (busy != nullptr) *busy = false;
+  // Non-blocking, so that a FIFO does not wait for a writer; the type is
+  // read from the open file itself, never again by the name.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  identity = identityOfStat(info);
+  return streamOf(fd, "rb");
+}
+
+std::FILE* openAnswerInPlace(const char* path, bool* busy) {
+  if (busy != nullptr) *busy = false;
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return streamOf(fd, "wb");
+}
+
+bool emptyFile(std::FILE* file) {
+  std::fflush(file);
+  return ::ftruncate(::fileno(file), 0) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
+}
+
+bool processIsGone(unsigned long pid) {
+  if (pid == 0 || pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+std::vector<std::string> namesStartingWith(std::string_view prefix) {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(".");
+  if (folder == nullptr) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name(entry->d_name);
+    if (name.starts_with(prefix)) names.emplace_back(name);
+  }
+  ::closedir(folder);
+  return names;
+}
+
+namespace {
+
+// The file a signal removes: a fixed buffer, as a signal handler may only
+// read what is there.
+char signalPath[4096];
+volatile std::sig_atomic_t signalPathSet = 0;
+
+extern "C" void removeAndEnd(int signal) {
+  if (signalPathSet != 0) ::unlink(signalPath);
+  // Ends the process as the signal would have.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
+
+void endQuietlyOnSignals() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = removeAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, signal);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+void removeOnSignal(const char* path) {
+  signalPathSet = 0;
+  const std::size_t n = std::strlen(path);
+  if (n == 0 || n >= sizeof signalPath) return;
+  std::memcpy(signalPath, path, n + 1);
+  signalPathSet = 1;
+}
 
 unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
 

@@ -74,6 +74,113 @@ bool removeFile(const char* path) {
   return DeleteFileA(path) != 0;
 }
 
+namespace {
+
+HANDLE handleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); }
+
+bool identityOfHandle(HANDLE handle, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info)) return false;
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) return false;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  identity.modified = basic.LastWriteTime.QuadPart;
+  identity.changed = basic.ChangeTime.QuadPart;
+  return true;
+}
+
+// A disk file that is no folder and no reparse point (a link).
+bool isPlainFile(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+// The handle as a stream of its own, or closed and null.
+std::FILE* streamOf(HANDLE handle, int flags, const char* mode) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(fd, mode);
+  if (file == nullptr) _close(fd);
+  return file;
+}
+
+}  // namespace
+
+bool identityOf(std::FILE* file, FileIdentity& identity) {
+  return identityOfHandle(handleOf(file), identity);
+}
+
+std::FILE* openRegularFile(const char* path, FileIdentity& identity, bool* busy) {
+  if (busy != nullptr) *busy = false;
+  const HANDLE handle =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (busy != nullptr) *busy = isBusy(GetLastError());
+    return nullptr;
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK || !identityOfHandle(handle, identity)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return streamOf(handle, _O_RDONLY | _O_BINARY, "rb");
+}
+
+std::FILE* openAnswerInPlace(const char* path, bool* busy) {
+  if (busy != nullptr) *busy = false;
+  // The reparse point itself, not what it points to: it is then refused.
+  const HANDLE handle = CreateFileA(
+      path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (busy != nullptr) *busy = isBusy(GetLastError());
+    return nullptr;
+  }
+  if (!isPlainFile(handle) || !SetEndOfFile(handle)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return streamOf(handle, _O_WRONLY | _O_BINARY, "wb");
+}
+
+bool emptyFile(std::FILE* file) {
+  std::fflush(file);
+  if (std::fseek(file, 0, SEEK_SET) != 0) return false;
+  return SetEndOfFile(handleOf(file)) != 0;
+}
+
+bool processIsGone(unsigned long pid) {
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process != nullptr) {
+    CloseHandle(process);
+    return false;
+  }
+  return GetLastError() == ERROR_INVALID_PARAMETER;
+}
+
+std::vector<std::string> namesStartingWith(std::string_view prefix) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found{};
+  const std::string pattern = std::string(prefix) + "*";
+  const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string_view name(found.cFileName);
+    if (name.starts_with(prefix)) names.emplace_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+void endQuietlyOnSignals() {}
+void removeOnSignal(const char*) {}
+
 unsigned long processId() { return GetCurrentProcessId(); }
 
 void pauseFor(int ms) { Sleep(static_cast<DWORD>(ms)); }
