@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "exchange/exchange_run.h"
-#include "parallel/parallel_stage.h"
 #include "exchange/step_label.h"
+#include "parallel/parallel_stage.h"
 
 namespace {
 

@@ -2,12 +2,15 @@
 // FORMTEXT_TOOL, in a fresh directory on real files, and compares the bytes
 // of r_temp.txt. Cases are written in UTF-8 for reading and converted to
 // code page 932 before the tool sees them.
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -167,8 +170,8 @@ TEST_F(BlackBoxTest, OutputThatCannotBeWrittenIsLostSilently) {
 }
 
 TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
-  // Small and large earlier answers (a large one is removed while the run
-  // goes on), by small and large answers (a large one goes to a free name).
+  // Small and large earlier answers, removed as the run starts, by small
+  // and large answers.
   const std::string large = repeated("lg 1 2 3 4\n", 300'000);
   for (const std::size_t old : {std::size_t{17}, std::size_t{3} << 20}) {
     for (const std::string& in : {std::string("hq\n"), large}) {
@@ -429,6 +432,211 @@ TEST_F(BlackBoxTest, HostileNumbers) {
     std::string expected = replaced(rec, "\n", "\r\n");
     expectOutput(rec, expected);
   }
+}
+
+// What the host finds after faults that the tool does not control: this
+// run's whole answer, or none (or an empty one, where the README says so),
+// never an earlier answer, half an answer or a mix, and no temporary file.
+class FaultTest : public BlackBoxTest {
+ protected:
+  void SetUp() override {
+    BlackBoxTest::SetUp();
+    if (!commandFromEnv("FORMTEXT_FAULTS", faults_)) GTEST_SKIP() << "Linux only";
+  }
+
+  // Runs the tool with the fault library and these settings, over an
+  // earlier answer that must not survive.
+  ToolRun runWith(const std::string& settings) {
+    writeFile(dir_ / "r_temp.txt", "an earlier answer\r\n");
+    const std::string plain = tool_;
+    tool_ = "env LD_PRELOAD='" + faults_ + "' " + settings + " " + plain;
+    ToolRun result = run(/*keepOutput=*/true);
+    tool_ = plain;
+    return result;
+  }
+
+  std::string faults_;
+};
+
+// Three megabytes of drawing: pass one reads it in several windows, and
+// pass two reads it again.
+std::string largeDrawing(char glyph) {
+  std::string item =
+      std::string("ch 0 0 9 0 \"") + (glyph == 'o' ? "\x81\x9B" : "\x81\xA0") + "[]\n";
+  return "hp1ch 1 0\nhcw 2\nhcd 0\n" + repeated("lg 1 2 3 4 1 1\n" + item, 120'000);
+}
+
+TEST_F(FaultTest, AnInputThatChangesUnderTheRunGivesNoAnswer) {
+  const std::string original = largeDrawing('o');
+  const std::string other = largeDrawing('b');  // the same size, other bytes
+  ASSERT_EQ(original.size(), other.size());
+  writeFile(root_ / "other.txt", other);
+  const struct {
+    const char* settings;
+  } table[] = {
+      {"FAULT_INPUT=truncate FAULT_AT=read:1"},   // right after the open
+      {"FAULT_INPUT=truncate FAULT_AT=read:2"},   // in pass one
+      {"FAULT_INPUT=truncate FAULT_AT=rewind"},   // between the passes
+      {"FAULT_INPUT=truncate FAULT_AT=again:2"},  // in pass two
+      {"FAULT_INPUT=rewrite FAULT_AT=read:2"},   {"FAULT_INPUT=rewrite FAULT_AT=rewind"},
+      {"FAULT_INPUT=rewrite FAULT_AT=again:2"},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.settings);
+    input(original);
+    const ToolRun result =
+        runWith(std::string(row.settings) + " FAULT_WITH='" + (root_ / "other.txt").string() + "'");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.outputExists);
+    EXPECT_EQ(result.output.size(), 0u);
+  }
+  // A small input, read once: a change after its one read is seen too.
+  input("hq\n");
+  writeFile(root_ / "other.txt", "hq\nx\n");
+  EXPECT_EQ(runWith("FAULT_INPUT=rewrite FAULT_AT=read:2 FAULT_WITH='" +
+                    (root_ / "other.txt").string() + "'")
+                .output,
+            "");
+}
+
+TEST_F(FaultTest, AnInputReplacedUnderTheRunGivesNoAnswer) {
+  // The run reads the file it opened to the end; the file renamed over its
+  // name leaves it without a name, which shows in its change time.
+  for (const char* at : {"read:2", "rewind", "again:2"}) {
+    SCOPED_TRACE(at);
+    input(largeDrawing('o'));
+    writeFile(root_ / "other.txt", largeDrawing('b'));
+    const ToolRun result = runWith(std::string("FAULT_INPUT=rename FAULT_AT=") + at +
+                                   " FAULT_WITH='" + (root_ / "other.txt").string() + "'");
+    EXPECT_TRUE(result.outputExists);
+    EXPECT_EQ(result.output.size(), 0u);
+  }
+}
+
+TEST_F(FaultTest, AFullDiskLeavesNoAnswer) {
+  for (const std::string& in : {std::string("hq\n"), largeDrawing('o')}) {
+    for (const char* limit : {"0", "1", "3", "100000"}) {
+      if (in.size() < 100 && std::string_view(limit) == "100000") continue;  // it fits
+      SCOPED_TRACE(std::string(limit) + " bytes, input of " + std::to_string(in.size()));
+      input(in);
+      const ToolRun result = runWith(std::string("FAULT_WRITE_LIMIT=") + limit);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_FALSE(fs::exists(dir_ / "r_temp.txt"));
+    }
+  }
+  // No room for a temporary file either: the answer written in place is
+  // cut back to nothing.
+  input(largeDrawing('o'));
+  const ToolRun result = runWith("FAULT_NO_TEMPORARY=1 FAULT_WRITE_LIMIT=100000");
+  EXPECT_TRUE(result.outputExists);
+  EXPECT_EQ(result.output.size(), 0u);
+  // Without a temporary file but with room, the answer is written in place.
+  input("hq\n");
+  EXPECT_EQ(runWith("FAULT_NO_TEMPORARY=1").output, "hd\r\n");
+}
+
+TEST_F(FaultTest, AFileSizeLimitLeavesNoAnswer) {
+  input(largeDrawing('o'));
+  writeFile(dir_ / "r_temp.txt", "an earlier answer\r\n");
+  const std::string plain = tool_;
+  tool_ = "sh -c 'ulimit -f 64; exec " + plain + "'";
+  const ToolRun result = run(/*keepOutput=*/true);
+  tool_ = plain;
+  EXPECT_EQ(result.status, 0);  // not killed by SIGXFSZ
+  EXPECT_FALSE(fs::exists(dir_ / "r_temp.txt"));
+}
+
+TEST_F(FaultTest, ATerminatedRunLeavesNoTemporaryFile) {
+  input("hp1ch 1 0\nhcw 2\nhcd 0\n" +
+        repeated("lg 1 2 3 4 1 1\nch 0 0 9 0 \"\x81\x9B[]\n", 2'000'000));  // 64 MB
+  writeFile(dir_ / "r_temp.txt", "an earlier answer\r\n");
+  for (const char* signal : {"TERM", "INT", "HUP"}) {
+    SCOPED_TRACE(signal);
+    const std::string command = "cd '" + dir_.string() + "' && { " + tool_ +
+                                " & pid=$!; sleep 0.05; kill -" + signal +
+                                " $pid; wait $pid; } >/dev/null 2>&1";
+    std::system(command.c_str());
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "jwc_temp.txt" || name == "r_temp.txt") << "left behind: " << name;
+    }
+    // Ended before it finished: no answer, and never the earlier one.
+    if (fs::exists(dir_ / "r_temp.txt")) {
+      EXPECT_GT(fs::file_size(dir_ / "r_temp.txt"), 64u << 20);
+    }
+  }
+}
+
+// Where the folder is read-only, the answer can only be written in place:
+// never through a link, and never waiting for a reader. Root may write
+// anywhere, so the tool runs as nobody there.
+TEST_F(FaultTest, AReadOnlyFolderWritesOnlyARegularFileInPlace) {
+  const bool root = geteuid() == 0;
+  const std::string plain = tool_;
+  if (root) {
+    tool_ = "timeout 20 setpriv --reuid=65534 --regid=65534 --clear-groups " + plain;
+    fs::permissions(root_, fs::perms::all);
+  }
+  auto readOnly = [&] {
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  };
+  auto writable = [&] { fs::permissions(dir_, fs::perms::all); };
+  const fs::path outside = root_ / "outside.txt";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } table[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo((dir_ / "r_temp.txt").c_str(), 0666), 0); }},
+      {"a link",
+       [&] {
+         writeFile(outside, "not the tool's\n");
+         fs::create_symlink(outside, dir_ / "r_temp.txt");
+       }},
+      {"a dangling link", [&] { fs::create_symlink(root_ / "nowhere.txt", dir_ / "r_temp.txt"); }},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    writable();
+    fs::remove(dir_ / "r_temp.txt");
+    fs::remove(outside);
+    input("hq\n");
+    row.make();
+    readOnly();
+    const int status = runIn(dir_, tool_, root_ / "console");
+    writable();
+    EXPECT_EQ(status, 0) << "it did not end by itself";
+    EXPECT_FALSE(fs::exists(root_ / "nowhere.txt"));
+    if (fs::exists(outside)) {
+      EXPECT_EQ(readFile(outside), "not the tool's\n");
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "r_temp.txt") || fs::is_fifo(dir_ / "r_temp.txt"));
+  }
+  tool_ = plain;
+}
+
+TEST_F(BlackBoxTest, TemporaryFilesOfRunsThatEndedAreRemoved) {
+  // A process that has ended, and one that still runs (this test; not a
+  // Windows process under Wine, so there only the first).
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  const bool wine = std::getenv("FORMTEXT_UNDER_WINE") != nullptr;
+  const std::string dead = "r_temp.txt." + std::to_string(child) + "-0.tmp";
+  const std::string live = "r_temp.txt." + std::to_string(getpid()) + "-3.tmp";
+  writeFile(dir_ / dead, "half");
+  if (!wine) writeFile(dir_ / live, "going on");
+  writeFile(dir_ / "r_temp.txt.notes", "not the tool's");
+  input("hq\n");
+  runIn(dir_, tool_, root_ / "console");
+  EXPECT_FALSE(fs::exists(dir_ / dead));
+  if (!wine) {
+    EXPECT_TRUE(fs::exists(dir_ / live));
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "r_temp.txt.notes"));
+  EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
 }
 
 }  // namespace

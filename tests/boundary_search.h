@@ -56,8 +56,8 @@ inline bool containsAtBoundary(std::string_view text, std::string_view needle) {
 // searched again and occurrences do not overlap. Returns the number
 // replaced. When there is none, out is left as it was and nothing is
 // copied; otherwise out is overwritten. out must not alias text.
-inline std::size_t replaceAllInto(std::string_view text, std::string_view from,
-                                  std::string_view to, std::string& out);
+inline std::size_t replaceAllInto(std::string_view text, std::string_view from, std::string_view to,
+                                  std::string& out);
 
 // The text with every boundary occurrence of from replaced by to.
 inline std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);

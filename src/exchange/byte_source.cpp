@@ -42,5 +42,4 @@ std::size_t readInput(ByteSource& source, char* to, std::size_t n, bool& ended, 
   return inputBytes(to, got, ended);
 }
 
-
 }  // namespace formtext

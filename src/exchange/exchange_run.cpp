@@ -51,8 +51,8 @@ void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPos
 
 // Pass two on one thread, over every line of the source, or of the bytes
 // pass one holds where it holds them all.
-void passTwo(ByteSource& source, const LineReader& first, LineAnswerer& answerer,
-             OutputSink& out, RunPosition& at, RunObserver* observer) {
+void passTwo(ByteSource& source, const LineReader& first, LineAnswerer& answerer, OutputSink& out,
+             RunPosition& at, RunObserver* observer) {
   at = {2, 0};
   const std::size_t limit = first.inputSize();
   const std::optional<std::string_view> whole = first.whole();
@@ -87,9 +87,8 @@ void passTwo(ByteSource& source, const LineReader& first, LineAnswerer& answerer
 }
 
 // Pass two of a long input on the stage, in batches.
-void passTwoOn(PassTwoStage& stage, std::size_t batch, ByteSource& source,
-               const LineReader& first, LineAnswerer& answerer, RunDate& date, OutputSink& out,
-               RunPosition& at) {
+void passTwoOn(PassTwoStage& stage, std::size_t batch, ByteSource& source, const LineReader& first,
+               LineAnswerer& answerer, RunDate& date, OutputSink& out, RunPosition& at) {
   at = {2, 0};
   source.rewind();
   const std::size_t limit = first.inputSize();

@@ -12,8 +12,7 @@ void LineAnswerer::lines(std::string_view lines, OutputSink& out) {
 
 void LineAnswerer::answer(std::string_view line, OutputSink& out, ItemResult& result) {
   applyStateRecord(line, state, label);
-  rewriteTextItem(line, header_, state, label, context_, out, result,
-                  line.size() + kLinePadding);
+  rewriteTextItem(line, header_, state, label, context_, out, result, line.size() + kLinePadding);
   if (result.textItem) {
     out.write("\r\n");
   } else {

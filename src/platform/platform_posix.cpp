@@ -14,8 +14,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,7 +228,6 @@ bool appendCp932AsUtf8(std::string_view character, std::string& out) {
   out.append(utf8, static_cast<std::size_t>(outp - utf8));
   return true;
 }
-
 
 namespace {
 

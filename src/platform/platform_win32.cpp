@@ -84,7 +84,8 @@ bool identityOfHandle(HANDLE handle, FileIdentity& identity) {
   FILE_BASIC_INFO basic{};
   if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) return false;
   identity.device = info.dwVolumeSerialNumber;
-  identity.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.index =
+      (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   identity.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   identity.modified = basic.LastWriteTime.QuadPart;
   identity.changed = basic.ChangeTime.QuadPart;

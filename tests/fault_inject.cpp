@@ -1,0 +1,167 @@
+// A fault library for the black-box tests on Linux, loaded into the tool
+// with LD_PRELOAD. It stands between the tool and the C library and does
+// what the environment asks:
+//
+//   FAULT_INPUT=truncate|rewrite|rename  what happens to jwc_temp.txt
+//   FAULT_AT=read:N|rewind|again:N       when: before the N-th read of the
+//                                        input (1: after the open), when the
+//                                        input is read again from its start
+//                                        (between the passes), or before the
+//                                        N-th read after that
+//   FAULT_WITH=PATH                      rewrite: the same-sized bytes to
+//                                        write over it; rename: the file
+//                                        moved over it
+//   FAULT_WRITE_LIMIT=N                  writes to any other file fail with
+//                                        ENOSPC once N bytes are written
+//   FAULT_NO_TEMPORARY=1                 no new .tmp file can be created
+//
+// Not shipped, and built only with the tests.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+int inputFd = -1;
+long readsSeen = 0;
+long readsAgain = -1;  // counted from the rewind
+bool done = false;
+long long written = 0;
+
+const char* env(const char* name) { return std::getenv(name); }
+
+template <typename F>
+F real(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+void copyOver(const char* from, int to) {
+  char block[1 << 16];
+  const int in = real<int (*)(const char*, int, ...)>("open")(from, O_RDONLY);
+  if (in < 0) return;
+  off_t at = 0;
+  for (ssize_t n; (n = ::read(in, block, sizeof block)) > 0; at += n) {
+    if (::pwrite(to, block, static_cast<std::size_t>(n), at) != n) break;
+  }
+  ::close(in);
+}
+
+void act() {
+  if (done || env("FAULT_INPUT") == nullptr) return;
+  done = true;
+  const std::string_view what = env("FAULT_INPUT");
+  // A clock tick of its own, so that the change shows in the file's times.
+  ::usleep(20000);
+  if (what == "truncate") {
+    struct stat info {};
+    if (::fstat(inputFd, &info) != 0 || ::truncate("jwc_temp.txt", info.st_size / 2) != 0)
+      std::abort();
+  } else if (what == "rewrite") {
+    const int out = real<int (*)(const char*, int, ...)>("open")("jwc_temp.txt", O_WRONLY);
+    if (out < 0) std::abort();
+    copyOver(env("FAULT_WITH"), out);
+    ::close(out);
+  } else if (what == "rename") {
+    if (std::rename(env("FAULT_WITH"), "jwc_temp.txt") != 0) std::abort();
+  }
+}
+
+bool at(std::string_view when) {
+  const char* value = env("FAULT_AT");
+  return value != nullptr && std::string_view(value) == when;
+}
+
+int opened(const char* path, int fd, int flags) {
+  if (fd >= 0 && std::string_view(path) == "jwc_temp.txt" && (flags & O_ACCMODE) == O_RDONLY)
+    inputFd = fd;
+  return fd;
+}
+
+bool refused(const char* path, int flags) {
+  const std::string_view name(path);
+  if (env("FAULT_NO_TEMPORARY") == nullptr || (flags & O_CREAT) == 0 || (flags & O_EXCL) == 0)
+    return false;
+  if (name.size() < 4 || name.substr(name.size() - 4) != ".tmp") return false;
+  errno = ENOSPC;
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & O_CREAT) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  if (refused(path, flags)) return -1;
+  return opened(path, real<int (*)(const char*, int, ...)>("open")(path, flags, mode), flags);
+}
+
+int open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & O_CREAT) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  if (refused(path, flags)) return -1;
+  return opened(path, real<int (*)(const char*, int, ...)>("open64")(path, flags, mode), flags);
+}
+
+size_t fread(void* to, size_t size, size_t n, FILE* stream) {
+  if (inputFd >= 0 && fileno(stream) == inputFd) {
+    ++readsSeen;
+    if (readsAgain >= 0) ++readsAgain;
+    const char* when = env("FAULT_AT");
+    if (when != nullptr && std::string_view(when).starts_with("read:") &&
+        readsSeen == std::atol(when + 5))
+      act();
+    if (when != nullptr && std::string_view(when).starts_with("again:") &&
+        readsAgain == std::atol(when + 6))
+      act();
+  }
+  return real<size_t (*)(void*, size_t, size_t, FILE*)>("fread")(to, size, n, stream);
+}
+
+int fseek(FILE* stream, long offset, int whence) {
+  if (inputFd >= 0 && fileno(stream) == inputFd && offset == 0 && whence == SEEK_SET) {
+    readsAgain = 0;
+    if (at("rewind")) act();
+  }
+  return real<int (*)(FILE*, long, int)>("fseek")(stream, offset, whence);
+}
+
+size_t fwrite(const void* from, size_t size, size_t n, FILE* stream) {
+  const char* limit = env("FAULT_WRITE_LIMIT");
+  if (limit != nullptr && fileno(stream) != inputFd && fileno(stream) > 2) {
+    const long long room = std::atoll(limit) - written;
+    const long long want = static_cast<long long>(size * n);
+    if (want > room) {
+      const size_t part = room > 0 ? static_cast<size_t>(room) : 0;
+      if (part > 0)
+        real<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite")(from, 1, part, stream);
+      written += static_cast<long long>(part);
+      stream->_flags |= 0x20;  // the stream's error mark, as a failed write leaves it
+      errno = ENOSPC;
+      return size == 0 ? 0 : part / size;
+    }
+    written += want;
+  }
+  return real<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite")(from, size, n, stream);
+}
+
+}  // extern "C"
