@@ -27,6 +27,12 @@ static_assert(LineReader::kSlack >= OutputSink::kSpanSlack &&
                   LineReader::kSlack >= OutputSink::kLineSlack,
               "a line in the window can be copied by the sink's fixed-size moves");
 
+// What pass one hands to pass two.
+struct InputSeen {
+  std::size_t size;     // the bytes before the input's end
+  std::size_t longest;  // the longest line, line end included
+};
+
 // Where a run stands, for the report of a failure.
 struct RunPosition {
   int pass = 1;
@@ -49,19 +55,13 @@ void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPos
       });
 }
 
-// Pass two on one thread, over every line of the source, or of the bytes
-// pass one holds where it holds them all.
-void passTwo(ByteSource& source, const LineReader& first, LineAnswerer& answerer, OutputSink& out,
+// Pass two on one thread, over every line of the source read again.
+void passTwo(ByteSource& source, const InputSeen& seen, LineAnswerer& answerer, OutputSink& out,
              RunPosition& at, RunObserver* observer) {
   at = {2, 0};
-  const std::size_t limit = first.inputSize();
-  const std::optional<std::string_view> whole = first.whole();
-  if (whole && observer == nullptr) {
-    answerer.lines(*whole, out);
-    return;
-  }
+  const std::size_t limit = seen.size;
   source.rewind();
-  LineReader lines(source, limit, first.longestLine() + windowFor(limit));
+  LineReader lines(source, limit, seen.longest + windowFor(limit));
   auto keepAll = [](std::string_view) { return true; };
   if (observer) {
     ItemResult result;
@@ -87,12 +87,12 @@ void passTwo(ByteSource& source, const LineReader& first, LineAnswerer& answerer
 }
 
 // Pass two of a long input on the stage, in batches.
-void passTwoOn(PassTwoStage& stage, std::size_t batch, ByteSource& source, const LineReader& first,
+void passTwoOn(PassTwoStage& stage, std::size_t batch, ByteSource& source, const InputSeen& seen,
                LineAnswerer& answerer, RunDate& date, OutputSink& out, RunPosition& at) {
   at = {2, 0};
   source.rewind();
-  const std::size_t limit = first.inputSize();
-  BatchReader reader(source, limit, first.longestLine(), batch);
+  const std::size_t limit = seen.size;
+  BatchReader reader(source, limit, seen.longest, batch);
   stage.answer(reader, answerer, date, out);
   if (reader.endedEarly() || reader.inputSize() != limit) throw InputLost();
 }
@@ -112,20 +112,27 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     observer->failed(at.pass, at.line, label.step());
   };
   try {
-    LineReader lines(source, limit, windowFor(limit));
-    passOne(lines, header, label, at);
+    std::optional<LineReader> lines(std::in_place, source, limit, windowFor(limit));
+    passOne(*lines, header, label, at);
     // Fewer bytes than pass one was told of: the file changed under it.
-    if (lines.endedEarly()) throw InputLost();
+    if (lines->endedEarly()) throw InputLost();
+    const InputSeen seen{lines->inputSize(), lines->longestLine()};
     headerShown = true;
     if (observer) observer->headerRead(header);
     RunDate date(today);
     LineAnswerer answerer(header, date, label);
-    const std::size_t batch =
-        stage != nullptr && observer == nullptr ? stage->batchFor(lines.inputSize()) : 0;
-    if (batch > 0) {
-      passTwoOn(*stage, batch, source, lines, answerer, date, out, at);
+    if (const std::optional<std::string_view> whole = lines->whole(); whole && !observer) {
+      at = {2, 0};
+      answerer.lines(*whole, out);  // all of it in pass one's window: no second read
     } else {
-      passTwo(source, lines, answerer, out, at, observer);
+      lines.reset();  // its window goes before pass two's come
+      const std::size_t batch =
+          stage != nullptr && observer == nullptr ? stage->batchFor(seen.size) : 0;
+      if (batch > 0) {
+        passTwoOn(*stage, batch, source, seen, answerer, date, out, at);
+      } else {
+        passTwo(source, seen, answerer, out, at, observer);
+      }
     }
   } catch (const StepFailure&) {
     // The one failure path: a step that could not be done, or memory that

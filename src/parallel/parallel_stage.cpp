@@ -93,9 +93,12 @@ class Rooms {
     }
     return std::make_unique<BoundedSink>(room);
   }
-  void give(std::unique_ptr<BoundedSink> sink) {
+  // Keeps at most two batches' worth: a room too small for every later
+  // part would otherwise stay for nothing.
+  void give(std::unique_ptr<BoundedSink> sink, std::size_t keep) {
     if (!sink) return;
     sink->clear();
+    if (spare_.size() >= keep) spare_.erase(spare_.begin());  // the oldest
     spare_.push_back(std::move(sink));
   }
 
@@ -110,7 +113,7 @@ struct Pending {
   void writeTo(OutputSink& out, Rooms& rooms) {
     for (Part& part : parts) {
       out.writeBlock(part.answer);
-      rooms.give(std::move(part.sink));
+      rooms.give(std::move(part.sink), 2 * parts.size());
     }
     parts.clear();
   }
@@ -226,7 +229,7 @@ void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
         pending.parts = std::move(parts);
         continue;
       }
-      for (Part& part : parts) rooms.give(std::move(part.sink));
+      for (Part& part : parts) rooms.give(std::move(part.sink), 2 * parts.size());
       // One thread answers the batch, in order, while the next is read
       // (where it is not read yet).
       pool.run(2, [&](std::size_t k) {
