@@ -55,10 +55,15 @@ void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPos
       });
 }
 
-// Pass two on one thread, over every line of the source read again.
-void passTwo(ByteSource& source, const InputSeen& seen, LineAnswerer& answerer, OutputSink& out,
-             RunPosition& at, RunObserver* observer) {
+// Pass two on one thread: over the whole input where pass one holds it,
+// else over every line of the source read again.
+void passTwo(ByteSource& source, const InputSeen& seen, std::optional<std::string_view> whole,
+             LineAnswerer& answerer, OutputSink& out, RunPosition& at, RunObserver* observer) {
   at = {2, 0};
+  if (whole) {
+    answerer.lines(*whole, out);  // all of it in pass one's window: no second read
+    return;
+  }
   const std::size_t limit = seen.size;
   source.rewind();
   LineReader lines(source, limit, seen.longest + windowFor(limit));
@@ -121,18 +126,15 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     if (observer) observer->headerRead(header);
     RunDate date(today);
     LineAnswerer answerer(header, date, label);
-    if (const std::optional<std::string_view> whole = lines->whole(); whole && !observer) {
-      at = {2, 0};
-      answerer.lines(*whole, out);  // all of it in pass one's window: no second read
+    const std::optional<std::string_view> whole =
+        observer == nullptr ? lines->whole() : std::nullopt;
+    if (!whole) lines.reset();  // its window goes before pass two's come
+    const std::size_t batch =
+        stage != nullptr && !whole && observer == nullptr ? stage->batchFor(seen.size) : 0;
+    if (batch > 0) {
+      passTwoOn(*stage, batch, source, seen, answerer, date, out, at);
     } else {
-      lines.reset();  // its window goes before pass two's come
-      const std::size_t batch =
-          stage != nullptr && observer == nullptr ? stage->batchFor(seen.size) : 0;
-      if (batch > 0) {
-        passTwoOn(*stage, batch, source, seen, answerer, date, out, at);
-      } else {
-        passTwo(source, seen, answerer, out, at, observer);
-      }
+      passTwo(source, seen, whole, answerer, out, at, observer);
     }
   } catch (const StepFailure&) {
     // The one failure path: a step that could not be done, or memory that

@@ -65,14 +65,19 @@ class OutputSink {
   }
   // writeLine for a whole line followed by kLineSlack readable bytes, as
   // every line in a reader's window is: most lines of a drawing are
-  // shorter, and leave in one fixed-size move.
+  // shorter, and leave in one fixed-size move of 16 or 64 bytes (a short
+  // line does not pay for the long move: runs of empty lines are common).
   static constexpr std::size_t kLineSlack = 64;
   void writeLineSpan(std::string_view bytes) {
     const std::size_t used = used_, n = bytes.size();
     if (n <= kLineSlack && kLineSlack + 2 <= capacity_ - used) {
       char* at = buffer_.get() + used;
       used_ = used + n + 2;
-      std::memcpy(at, bytes.data(), kLineSlack);
+      if (n <= 16) {
+        std::memcpy(at, bytes.data(), 16);
+      } else {
+        std::memcpy(at, bytes.data(), kLineSlack);
+      }
       at[n] = '\r';
       at[n + 1] = '\n';
       return;
