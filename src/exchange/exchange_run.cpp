@@ -10,6 +10,7 @@
 #include "exchange/answer_file.h"
 #include "exchange/line_reader.h"
 #include "exchange/records.h"
+#include "exchange/settings.h"
 #include "platform/platform.h"
 
 namespace formtext {
@@ -105,7 +106,7 @@ void passTwoOn(PassTwoStage& stage, std::size_t batch, ByteSource& source, const
 }  // namespace
 
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
-                    RunObserver* observer, PassTwoStage* stage) {
+                    RunObserver* observer, PassTwoStage* stage, DateStyle style) {
   StepLabel label;
   RunPosition at;
   ExchangeHeader header;
@@ -124,7 +125,7 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     const InputSeen seen{lines->inputSize(), lines->longestLine()};
     headerShown = true;
     if (observer) observer->headerRead(header);
-    RunDate date(today);
+    RunDate date(today, style);
     LineAnswerer answerer(header, date, label);
     const std::optional<std::string_view> whole =
         observer == nullptr ? lines->whole() : std::nullopt;
@@ -149,9 +150,9 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
 }
 
 void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
-                   RunObserver* observer, PassTwoStage* stage) {
+                   RunObserver* observer, PassTwoStage* stage, DateStyle style) {
   MemorySource source(input);
-  exchangeSource(source, input.size(), today, out, observer, stage);
+  exchangeSource(source, input.size(), today, out, observer, stage, style);
 }
 
 namespace {
@@ -160,7 +161,7 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void answerInto(std::FILE* output, PassTwoStage* stage) {
+void answerInto(std::FILE* output, PassTwoStage* stage, DateStyle style) {
   // One file for the whole run: its size and identity come from the open
   // file, never again from its name.
   FileIdentity seen;
@@ -168,7 +169,8 @@ void answerInto(std::FILE* output, PassTwoStage* stage) {
   if (!input || seen.size == 0) return;  // missing, empty or no file: no lines
   FileSink sink(output);
   FileSource source(input.get());
-  exchangeSource(source, static_cast<std::size_t>(seen.size), localClock(), sink, nullptr, stage);
+  exchangeSource(source, static_cast<std::size_t>(seen.size), localClock(), sink, nullptr, stage,
+                 style);
   // Replaced, grown, cut or written while the run read it: what was read
   // may mix two versions, so no answer is made from it.
   FileIdentity now;
@@ -181,7 +183,9 @@ int runExchange(PassTwoStage* stage) {
   AnswerFile answer(kOutputFileName);
   if (answer.file() == nullptr) return 0;
   try {
-    answerInto(answer.file(), stage);
+    // A settings file that cannot be used is as none: a click never fails
+    // for it.
+    answerInto(answer.file(), stage, readSettings().dateStyle);
   } catch (const InputLost&) {
     // No half answer from an input that could not be read to the end.
     answer.discard();

@@ -46,16 +46,20 @@ class PassTwoStage {
 // Throws InputLost when the source cannot be read to the end or changed
 // between the passes; any other exception is a fault of the tool.
 // An observer sees every line in order, so a run with one has no stage.
+// Every "[]" gets the date in style.
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
-                    RunObserver* observer = nullptr, PassTwoStage* stage = nullptr);
+                    RunObserver* observer = nullptr, PassTwoStage* stage = nullptr,
+                    DateStyle style = DateStyle::kIso);
 
 // exchangeSource on bytes in memory.
 void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
-                   RunObserver* observer = nullptr, PassTwoStage* stage = nullptr);
+                   RunObserver* observer = nullptr, PassTwoStage* stage = nullptr,
+                   DateStyle style = DateStyle::kIso);
 
-// The whole tool: reads kInputFileName (missing or unreadable: no lines),
-// writes kOutputFileName and returns the exit status, always 0. Prints
-// nothing. stage, where given, answers a long input's pass two.
+// The whole tool: reads the settings beside the executable (settings.h),
+// reads kInputFileName (missing or unreadable: no lines), writes
+// kOutputFileName and returns the exit status, always 0. Prints nothing.
+// stage, where given, answers a long input's pass two.
 int runExchange(PassTwoStage* stage = nullptr);
 
 }  // namespace formtext

@@ -79,7 +79,7 @@ TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& head
 std::string_view RunDate::text(StepLabel& label) {
   if (!date_) {
     label.set(Step::kGetDate);
-    date_ = makeDateText(today_);
+    date_ = makeDateText(today_, style_);
   }
   return date_->view();
 }
@@ -87,7 +87,7 @@ std::string_view RunDate::text(StepLabel& label) {
 bool RunDate::make() {
   if (date_) return true;
   try {
-    date_ = makeDateText(today_);
+    date_ = makeDateText(today_, style_);
   } catch (const StepFailure&) {
     return false;
   }
@@ -170,6 +170,7 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   // out in the walk itself; the labels mark the steps as the run meets them.
   layout.textStart = textStart(line);
   layout.dateLength = result.date.size();
+  layout.dateCharacters = result.date.empty() ? 0 : context.dateCharacters();
   result.hit = findClickedGlyph(marks, layout, header.clickX);
   write(true, result.hit, std::min(first.date, first.marker));
   label.set(Step::kJoinCells);

@@ -99,7 +99,8 @@ struct ItemResult {
 // for the whole answer, even when the run crosses midnight.
 class RunDate {
  public:
-  explicit RunDate(DateSource today) : today_(std::move(today)) {}
+  explicit RunDate(DateSource today, DateStyle style = DateStyle::kIso)
+      : today_(std::move(today)), style_(style) {}
   RunDate(const RunDate&) = delete;
   RunDate& operator=(const RunDate&) = delete;
   // Sets the label to the date's step when it makes the date; throws
@@ -109,9 +110,12 @@ class RunDate {
   // has none. Once it is made, text only reads, so that several answers may
   // ask for it at once.
   bool make();
+  // The characters of the date, once it is made.
+  std::size_t characters() const { return date_ ? date_->characters() : 0; }
 
  private:
   DateSource today_;
+  DateStyle style_;
   std::optional<DateText> date_;
 };
 
@@ -126,6 +130,8 @@ class ItemContext {
     if (text_.empty()) text_ = date_->text(label);
     return text_;
   }
+  // The characters of the date, once date() gave it.
+  std::size_t dateCharacters() const { return date_->characters(); }
   const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
 
  private:

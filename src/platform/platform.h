@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,11 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 // Opens a file named in UTF-8, like openShared; on Windows through the
 // wide path, so that a name with Japanese characters opens.
 std::FILE* openUtf8(const std::string& path, const char* mode);
+
+// The folder of the running executable as UTF-8, with its separator at the
+// end (Windows: GetModuleFileNameW; Linux: /proc/self/exe); nullopt where
+// it cannot be found.
+std::optional<std::string> executableFolder();
 
 // What stands at a path named in UTF-8.
 enum class PathKind { kMissing, kFile, kFolder, kOther };

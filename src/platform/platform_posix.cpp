@@ -186,6 +186,16 @@ void pauseFor(int ms) {
   }
 }
 
+std::optional<std::string> executableFolder() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) return std::nullopt;
+  const std::string_view whole(path, static_cast<std::size_t>(n));
+  const std::size_t slash = whole.rfind('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  return std::string(whole.substr(0, slash + 1));
+}
+
 std::FILE* openUtf8(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }

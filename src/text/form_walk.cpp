@@ -12,6 +12,7 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
                       metrics.charWidth >= 0 && metrics.charSpacing >= 0;
   const std::size_t s = layout.textStart;
   const auto dateLength = static_cast<std::int64_t>(layout.dateLength);
+  const auto dateCharacters = static_cast<std::int64_t>(layout.dateCharacters);
   std::int64_t byteShift = 0;     // edited offset minus original offset
   std::int64_t cellShift = 0;     // edited index minus original index
   std::int64_t cellsBefore = 0;   // characters of the blocks walked
@@ -28,7 +29,7 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
       const std::uint64_t bit = std::uint64_t{1} << i;
       if (block.dates & bit) {
         byteShift += dateLength;
-        cellShift += dateLength;
+        cellShift += dateCharacters;
         continue;
       }
       if (block.markers & bit) {

@@ -40,7 +40,8 @@ struct FormLayout {
   std::size_t textStart = 0;  // after the first double quote; 0 without one
   TextMetrics metrics;
   double headX = 0;
-  std::size_t dateLength = 0;  // bytes of the date that fills each "[]"
+  std::size_t dateLength = 0;      // bytes of the date that fills each "[]"
+  std::size_t dateCharacters = 0;  // its characters: fewer where it has two-byte ones
 };
 
 // The glyph a click flips.

@@ -56,14 +56,22 @@ std::string byTheRules(std::string_view line, std::string_view date, const FormL
   return out;
 }
 
+// The characters of a date, two-byte ones counted once.
+std::size_t charactersOf(std::string_view date) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < date.size(); ++n) i += charLengthAt(date, i);
+  return n;
+}
+
 FormLayout layoutFor(std::string_view line, double w, double d, double head,
-                     std::size_t dateLength = 0) {
+                     std::string_view date = {}) {
   FormLayout layout;
   const std::size_t quote = line.find('"');
   layout.textStart = quote == std::string_view::npos ? 0 : quote + 1;
   layout.metrics = {w, d};
   layout.headX = head;
-  layout.dateLength = dateLength;
+  layout.dateLength = date.size();
+  layout.dateCharacters = charactersOf(date);
   return layout;
 }
 
@@ -114,10 +122,29 @@ TEST(FormWalkTest, TheClickFlipsTheLastGlyphLeftOfIt) {
   }
 }
 
+// A date of two-byte characters moves what follows it by its bytes in
+// width and by its characters in spacing: 令和8年12月23日 is 15 bytes and
+// 10 characters, so the box after "[" date "]" stands at
+// (17 * 2) / 2 + 12 * 1 = 29.
+TEST(FormWalkTest, ATwoByteDateCountsItsBytesAndItsCharacters) {
+  const std::string wareki =
+      "\x97\xDF\x98\x61"
+      "8\x94\x4E"
+      "12\x8C\x8E"
+      "23\x93\xFA";
+  const std::string line = "ch 0 0 0 0 \"[]\x81\xA0";
+  const FormLayout layout = layoutFor(line, 2, 1, 0, wareki);
+  const std::string stamped = "ch 0 0 0 0 \"[" + wareki + "]";
+  EXPECT_EQ(rewrite(line, wareki, layout, 29.5), stamped + "\x81\xA1");
+  EXPECT_EQ(rewrite(line, wareki, layout, 29), stamped + "\x81\xA0");
+  EXPECT_EQ(byTheRules(line, wareki, layout, 29.5), stamped + "\x81\xA1");
+  EXPECT_EQ(byTheRules(line, wareki, layout, 29), stamped + "\x81\xA0");
+}
+
 TEST(FormWalkTest, DatesTakeTheirRoomAndWordsKeepTheirs) {
   // "[2027-1-5]" is 10 bytes: the box after it stands at 10 + 10 * 0.5.
   const std::string line = "ch [] 0 0 0 \"[]\x81\xA0";
-  const FormLayout layout = layoutFor(line, 2, 0.5, 0, 8);
+  const FormLayout layout = layoutFor(line, 2, 0.5, 0, "2027-1-5");
   EXPECT_EQ(rewrite(line, "2027-1-5", layout, 15.1), "ch [2027-1-5] 0 0 0 \"[2027-1-5]\x81\xA1");
   EXPECT_EQ(rewrite(line, "2027-1-5", layout, 15), "ch [2027-1-5] 0 0 0 \"[2027-1-5]\x81\xA0");
   // Without a double quote the whole line is the text.
@@ -146,8 +173,14 @@ TEST(FormWalkTest, AgreesWithTheRulesOnRandomItems) {
     const auto& m = metrics[rng() % std::size(metrics)];
     const double head = static_cast<double>(static_cast<int>(rng() % 40)) - 20;
     const double click = static_cast<double>(static_cast<int>(rng() % 400)) / 4 - 20;
-    const std::string date = rng() % 2 ? "2026-12-22" : "2027-1-5";
-    const FormLayout layout = layoutFor(line, m[0], m[1], head, date.size());
+    // Dates of one-byte characters, and of two-byte ones (令和8年12月23日).
+    static const char* const kDates[] = {"2026-12-22", "2027-1-5",
+                                         "\x97\xDF\x98\x61"
+                                         "8\x94\x4E"
+                                         "12\x8C\x8E"
+                                         "23\x93\xFA"};
+    const std::string date = kDates[rng() % 3];
+    const FormLayout layout = layoutFor(line, m[0], m[1], head, date);
     ASSERT_EQ(rewrite(line, date, layout, click), byTheRules(line, date, layout, click))
         << "round " << round;
   }

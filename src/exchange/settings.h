@@ -1,0 +1,47 @@
+// The user's settings: formtext.ini in the folder of the executable, read
+// once a run where it exists. The host's folder is never searched: the
+// host may write its exchange files anywhere.
+//
+//   [date]
+//   style = wareki
+//
+// A settings file that cannot be used (it does not read, names an unknown
+// style, or gives the style outside [date]) is as none: the default style,
+// and a problem to report for the explanation. A UTF-8 byte-order mark is
+// allowed; the text may be UTF-8 or code page 932 (only ASCII means
+// anything); lines end in LF or CR LF; lines that begin with ; or # are
+// comments; names and keys are read in any case.
+#ifndef FORMTEXT_EXCHANGE_SETTINGS_H_
+#define FORMTEXT_EXCHANGE_SETTINGS_H_
+
+#include "exchange/room.h"
+
+#include <string>
+#include <string_view>
+
+#include "text/date_text.h"
+
+namespace formtext {
+
+// The settings file's name.
+inline constexpr const char* kSettingsFileName = "formtext.ini";
+
+struct Settings {
+  DateStyle dateStyle = DateStyle::kIso;
+  // Why the file was not used; kNone where it was, or there is none.
+  enum class Problem { kNone, kUnreadable, kUnknownStyle, kWrongSection };
+  Problem problem = Problem::kNone;
+  bool fromFile = false;  // the style came from the file
+  std::string path;       // the file looked for, UTF-8; empty where no folder was found
+  std::string value;      // the style's value as written, where it was not used
+};
+
+// The settings that the bytes of a settings file give.
+Settings parseSettings(std::string_view bytes);
+
+// The settings of this run: the file beside the executable, or none.
+Settings readSettings();
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXCHANGE_SETTINGS_H_
