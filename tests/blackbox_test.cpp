@@ -434,6 +434,66 @@ TEST_F(BlackBoxTest, HostileNumbers) {
   }
 }
 
+// Today's date in each style, written here from the styles' rules alone.
+std::string styledToday(std::string_view style) {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  const int y = t.tm_year + 1900, m = t.tm_mon + 1, d = t.tm_mday;
+  auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  const std::string ym = std::to_string(y), mm = std::to_string(m), dd = std::to_string(d);
+  if (style == "iso") return ym + "-" + mm + "-" + dd;
+  if (style == "iso-padded") return ym + "-" + two(m) + "-" + two(d);
+  if (style == "slash") return ym + "/" + mm + "/" + dd;
+  if (style == "slash-padded") return ym + "/" + two(m) + "/" + two(d);
+  if (style == "kanji") return sj(ym + "年" + mm + "月" + dd + "日");
+  // This session's days are all in 令和, which began on 2019-05-01.
+  const int year = y - 2018;
+  if (style == "wareki")
+    return sj("令和" + (year == 1 ? std::string("元") : std::to_string(year)) + "年" + mm + "月" +
+              dd + "日");
+  return "R" + std::to_string(year) + "." + mm + "." + dd;  // wareki-short
+}
+
+// Each style fills "[]", and the glyph right of the date is hit only where
+// the date's bytes and characters both count: the box before the date at
+// 0, "[" date "]", then the button. With width 2 and spacing 1, the button
+// stands at (4 + B) + (3 + C) for a date of B bytes and C characters, and
+// the click lies half a unit right of it.
+TEST_F(BlackBoxTest, EveryDateStyleFillsTheBrackets) {
+  for (const char* style :
+       {"iso", "iso-padded", "slash", "slash-padded", "kanji", "wareki", "wareki-short"}) {
+    SCOPED_TRACE(style);
+    std::string date = styledToday(style);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < date.size(); ++characters) {
+      const auto c = static_cast<unsigned char>(date[i]);
+      i += (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    }
+    const double button =
+        4.0 + static_cast<double>(date.size()) + 3.0 + static_cast<double>(characters);
+    const std::string click = std::to_string(button + 0.5);
+    const std::string plain = tool_;
+    tool_ =
+        copyWithSettings(plain, root_ / "bin", std::string("[date]\r\nstyle = ") + style + "\r\n");
+    const std::string in = "hp1ch " + click + "\nhcw 2\nhcd 1\nch 0 0 0 0 \"\x81\xA0[]\x81\x9B\n";
+    input(in);
+    ToolRun result = run();
+    tool_ = plain;
+    const std::string head = "hp1ch " + click + "\r\nhcw 2\r\nhcd 1\r\nch 0 0 0 0 \"\x81\xA0[";
+    EXPECT_EQ(result.output, head + date + "]\x81\x9B^o\x81\x9C\r\n");
+  }
+  // A settings file that cannot be used is as none.
+  for (const char* settings : {"[date]\nstyle = reiwa\n", "style = wareki\n", "\xFF\xFE\x00"}) {
+    const std::string plain = tool_;
+    tool_ = copyWithSettings(plain, root_ / "bin", settings);
+    input("ch 0 0 0 0 \"[]\n");
+    ToolRun result = run();
+    tool_ = plain;
+    EXPECT_EQ(result.output, "ch 0 0 0 0 \"[" + styledToday("iso") + "]\r\n") << settings;
+  }
+}
+
 // What the host finds after faults that the tool does not control: this
 // run's whole answer, or none (or an empty one, where the README says so),
 // never an earlier answer, half an answer or a mix, and no temporary file.

@@ -198,6 +198,31 @@ TEST_F(ExplainTest, CommandLine) {
   EXPECT_NE(out.find("click x: 4\n"), std::string::npos) << out;
 }
 
+// The date style in use, where it came from, and a warning in both
+// languages for a settings file that cannot be used.
+TEST_F(ExplainTest, ShowsTheDateStyleAndWhereItCameFrom) {
+  const std::string input = readFile(std::getenv("FORMTEXT_EXAMPLE"));
+  const std::string plain = tool_;
+  std::string text = explain(input);
+  EXPECT_NE(text.find("date style: iso, the default (no settings file at "), std::string::npos)
+      << text;
+  tool_ = copyWithSettings(plain, temp_.path() / "bin", "[date]\nstyle = wareki\n") + " --lang en";
+  text = explain(input);
+  EXPECT_NE(text.find("date style: wareki, as "), std::string::npos) << text;
+  EXPECT_NE(text.find("formtext.ini sets it"), std::string::npos) << text;
+  EXPECT_NE(text.find("[令和"), std::string::npos) << text;
+  tool_ = copyWithSettings(plain, temp_.path() / "bin", "[date]\nstyle = reiwa\n") + " --lang en";
+  text = explain(input);
+  EXPECT_NE(text.find("names the date style \"reiwa\", which does not exist"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("date style: iso, the default\n"), std::string::npos) << text;
+  tool_ = copyWithSettings(plain, temp_.path() / "bin", "style = kanji\n") + " --lang ja";
+  text = explain(input);
+  EXPECT_NE(text.find("の style が [date] の項目の外にあるため"), std::string::npos) << text;
+  EXPECT_NE(text.find("日付の書き方: iso（既定）"), std::string::npos) << text;
+  tool_ = plain;
+}
+
 TEST_F(ExplainTest, SpeaksTheUsersLanguage) {
   const std::string input = readFile(std::getenv("FORMTEXT_EXAMPLE"));
   const std::string tool = tool_;

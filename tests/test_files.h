@@ -82,6 +82,20 @@ inline int runIn(const fs::path& dir, const std::string& command, const fs::path
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// A copy of the executable that command starts ("wine X" or "X") in
+// folder, with a settings file of these bytes beside it; the command that
+// starts the copy.
+inline std::string copyWithSettings(const std::string& command, const fs::path& folder,
+                                    std::string_view settings) {
+  const bool wine = command.rfind("wine ", 0) == 0;
+  const fs::path executable = wine ? fs::path(command.substr(5)) : fs::path(command);
+  fs::create_directories(folder);
+  const fs::path copy = folder / executable.filename();
+  fs::copy_file(executable, copy, fs::copy_options::overwrite_existing);
+  writeFile(folder / "formtext.ini", settings);
+  return (wine ? "wine '" : "'") + copy.string() + "'";
+}
+
 }  // namespace formtext_test
 
 #endif  // FORMTEXT_TESTS_TEST_FILES_H_

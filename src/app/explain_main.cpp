@@ -104,7 +104,9 @@ int run(const Command& command) {
     ExplainOptions options{command.language, command.all, command.svg.has_value()};
     Explainer explainer(options, [](std::string_view text) { writeUtf8(stdout, text); });
     explainer.warn(check);
-    explainSource(source, size, localClock(), explainer);
+    const Settings settings = readSettings();
+    explainer.settingsUsed(settings);
+    explainSource(source, size, localClock(), explainer, settings.dateStyle);
     if (command.svg) {
       const std::string svg = explanationSvg(explainer.picture(), command.language);
       std::FILE* out = openUtf8(*command.svg, "wb");

@@ -90,6 +90,31 @@ void Explainer::warn(const EncodingCheck& check) {
   say("");
 }
 
+void Explainer::settingsUsed(const Settings& settings) {
+  const std::string name(dateStyleInfo(settings.dateStyle).name);
+  switch (settings.problem) {
+    case Settings::Problem::kNone:
+      break;
+    case Settings::Problem::kUnreadable:
+      say(fill(words_.settingsUnreadable, {settings.path}));
+      break;
+    case Settings::Problem::kUnknownStyle:
+      say(fill(words_.settingsUnknownStyle, {settings.path, toUtf8(settings.value)}));
+      break;
+    case Settings::Problem::kWrongSection:
+      say(fill(words_.settingsWrongSection, {settings.path}));
+      break;
+  }
+  // The style itself goes with the header, after the tables.
+  if (settings.fromFile) {
+    styleLine_ = fill(words_.dateStyle, {name, settings.path});
+  } else if (settings.problem == Settings::Problem::kNone && !settings.path.empty()) {
+    styleLine_ = fill(words_.dateStyleDefault, {name, settings.path});
+  } else {
+    styleLine_ = fill(words_.dateStyleFallback, {name});
+  }
+}
+
 void Explainer::headerRead(const ExchangeHeader& header) {
   if (header.clickRecord) picture_.clickX = header.clickX;
   say(header.clickRecord ? fill(words_.clickX, {formatNumber(header.clickX)}) : words_.clickNone);
@@ -103,6 +128,7 @@ void Explainer::headerRead(const ExchangeHeader& header) {
   };
   table(words_.widthTable, header.widthTable);
   table(words_.spacingTable, header.spacingTable);
+  if (!styleLine_.empty()) say(styleLine_);
 }
 
 void Explainer::lineDone(std::size_t number, std::string_view line, const TextState& state,
@@ -261,9 +287,9 @@ void Explainer::failed(int pass, std::size_t number, Step step) {
 }
 
 void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,
-                   Explainer& explainer) {
+                   Explainer& explainer, DateStyle style) {
   DiscardSink sink;
-  exchangeSource(source, limit, today, sink, &explainer);
+  exchangeSource(source, limit, today, sink, &explainer, nullptr, style);
   explainer.finish();
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "exchange/exchange_run.h"
+#include "exchange/settings.h"
 #include "explain/encoding_check.h"
 #include "explain/messages.h"
 #include "text/cell_layout.h"
@@ -65,6 +66,9 @@ class Explainer : public RunObserver {
 
   // Warnings about the file's encoding, before the run.
   void warn(const EncodingCheck& check);
+  // The date style in use and where it came from, said with the header,
+  // and at once a warning for a settings file that could not be used.
+  void settingsUsed(const Settings& settings);
   // Hands on what is left; call after the run.
   void finish();
   const Picture& picture() const { return picture_; }
@@ -84,13 +88,14 @@ class Explainer : public RunObserver {
   const Messages& words_;
   Sink sink_;
   std::string out_;
+  std::string styleLine_;  // the date style in use, said with the header
   Picture picture_;
 };
 
 // The run of the source's first limit bytes, explained; writes no
 // r_temp.txt. Throws InputLost when the source cannot be read to the end.
 void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,
-                   Explainer& explainer);
+                   Explainer& explainer, DateStyle style = DateStyle::kIso);
 
 // Code page 932 text as UTF-8; control bytes and bytes that are no
 // character show as <XX>.

@@ -10,6 +10,18 @@ constexpr Messages kEnglish = {
         "the host writes code page 932 (Shift_JIS)",
     .warnUtf8 = "warning: this file looks like UTF-8; the host writes code page 932 (Shift_JIS)",
     .warnBytes = "warning: line {0} holds bytes that are no code page 932 character",
+    .dateStyle = "date style: {0}, as {1} sets it",
+    .dateStyleDefault = "date style: {0}, the default (no settings file at {1})",
+    .dateStyleFallback = "date style: {0}, the default",
+    .settingsUnreadable =
+        "warning: the settings file {0} cannot be read, so the default date style is used",
+    .settingsUnknownStyle =
+        "warning: the settings file {0} names the date style \"{1}\", which does not exist, so "
+        "the default is used; the styles are iso, iso-padded, slash, slash-padded, kanji, wareki "
+        "and wareki-short",
+    .settingsWrongSection =
+        "warning: the settings file {0} gives a style outside the [date] section, so the default "
+        "date style is used; write it under a line [date]",
     .clickX = "click x: {0}",
     .clickNone = "click x: none (no click record)",
     .widthTable = "width table:",
@@ -76,6 +88,16 @@ constexpr Messages kJapanese = {
         "注意: このファイルは UTF-8 のようです。作図ソフトはコードページ "
         "932（Shift_JIS）で書きます",
     .warnBytes = "注意: {0} 行目に、コードページ 932 の文字ではないバイトがあります",
+    .dateStyle = "日付の書き方: {0}（{1} の設定）",
+    .dateStyleDefault = "日付の書き方: {0}（既定。{1} に設定ファイルはありません）",
+    .dateStyleFallback = "日付の書き方: {0}（既定）",
+    .settingsUnreadable = "注意: 設定ファイル {0} を読めないため、既定の日付の書き方を使います",
+    .settingsUnknownStyle =
+        "注意: 設定ファイル {0} の日付の書き方「{1}」はありません。既定の書き方を使います。"
+        "使える書き方は iso、iso-padded、slash、slash-padded、kanji、wareki、wareki-short です",
+    .settingsWrongSection =
+        "注意: 設定ファイル {0} の style が [date] の項目の外にあるため、既定の日付の書き方を"
+        "使います。[date] の行の下に書いてください",
     .clickX = "クリック位置 x: {0}",
     .clickNone = "クリック位置 x: なし（クリック位置の行がありません）",
     .widthTable = "文字幅の表:",

@@ -17,6 +17,8 @@ enum class Language { kEnglish, kJapanese };
 // Patterns take their values as {0}, {1}, ... in any order.
 struct Messages {
   std::string_view warnBom, warnUtf8, warnBytes;
+  std::string_view dateStyle, dateStyleDefault, dateStyleFallback, settingsUnreadable,
+      settingsUnknownStyle, settingsWrongSection;
   std::string_view clickX, clickNone, widthTable, spacingTable, none;
   std::string_view line, noForm, written, form, metrics, head, click, cells;
   std::string_view glyph, hitMark, zone, zoneOpen, leftOut;
