@@ -1,6 +1,13 @@
 #include "exchange/settings.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "text/text_bytes.h"
 
 namespace formtext {
 namespace {
@@ -37,6 +44,40 @@ TEST(SettingsTest, AFileGivesItsStyleOrIsAsNone) {
     EXPECT_EQ(settings.fromFile, row.problem == Problem::kNone && row.style != DateStyle::kIso);
   }
   EXPECT_EQ(parseSettings("[date]\nstyle = reiwa\n").value, "reiwa");
+}
+
+std::string cp932ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += charLengthAt(bytes, i)) {
+    EXPECT_TRUE(appendCp932AsUtf8(bytes.substr(i, charLengthAt(bytes, i)), out));
+  }
+  return out;
+}
+
+// The example that the zip ships, copied as formtext.ini, chooses wareki.
+TEST(SettingsTest, TheShippedExampleReads) {
+  std::ifstream in(FORMTEXT_SOURCE_DIR "/package/formtext.ini.example", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const Settings settings = parseSettings(bytes.str());
+  EXPECT_EQ(settings.problem, Settings::Problem::kNone);
+  EXPECT_EQ(settings.dateStyle, DateStyle::kWareki);
+}
+
+// The README's table of styles says what the tool's table says.
+TEST(SettingsTest, TheReadmeTableIsTheStyleTable) {
+  std::ifstream in(FORMTEXT_SOURCE_DIR "/README.md", std::ios::binary);
+  ASSERT_TRUE(in) << "README.md";
+  std::stringstream readme;
+  readme << in.rdbuf();
+  for (const DateStyleInfo& info : kDateStyles) {
+    const std::string name = "`" + std::string(info.name) + "`" +
+                             (info.style == DateStyle::kIso ? " (the default)" : "");
+    const std::string row = "| " + name + " | `" + cp932ToUtf8(info.example) + "` | `" +
+                            cp932ToUtf8(info.secondExample) + "` |";
+    EXPECT_NE(readme.str().find(row), std::string::npos) << "README lacks the row\n" << row;
+  }
 }
 
 }  // namespace
