@@ -191,6 +191,26 @@ TEST_F(ExplainTest, CommandLine) {
   fs::create_directory(temp_.path() / "folder");
   EXPECT_EQ(status("folder", &out, &errors), 1);
   EXPECT_NE(errors.find("cannot read folder: it is a folder"), std::string::npos) << errors;
+  EXPECT_EQ(status("-?", &out), 0);
+  EXPECT_NE(out.find("usage:"), std::string::npos) << out;
+  EXPECT_EQ(status("-V", &out), 0);
+  EXPECT_EQ(out.find("formtext-explain "), 0u) << out;
+  // The picture never goes over the file it explains, nor over a file that
+  // is no picture: status 2, and the file as it was.
+  writeFile(temp_.path() / "jwc_temp.txt", "hp1ch 4\n");
+  writeFile(temp_.path() / "notes.txt", "my notes\n");
+  for (const char* args :
+       {"--svg jwc_temp.txt", "--svg ./jwc_temp.txt jwc_temp.txt", "--svg notes.txt"}) {
+    EXPECT_EQ(status(args, &out, &errors), 2) << args;
+    EXPECT_EQ(out, "") << args;
+    EXPECT_NE(errors.find("--svg"), std::string::npos) << args << ": " << errors;
+  }
+  EXPECT_EQ(readFile(temp_.path() / "jwc_temp.txt"), "hp1ch 4\n");
+  EXPECT_EQ(readFile(temp_.path() / "notes.txt"), "my notes\n");
+  // A new picture, or an earlier one, is written, and the run says where.
+  EXPECT_EQ(status("--svg picture.svg", &out), 0);
+  EXPECT_NE(out.find("picture written to picture.svg\n"), std::string::npos) << out;
+  EXPECT_EQ(status("--svg picture.svg", &out), 0);
   // A file whose path holds Japanese characters.
   fs::create_directory(temp_.path() / "図面 データ");
   writeFile(temp_.path() / "図面 データ" / "jwc_temp.txt", "hp1ch 4\n");

@@ -51,9 +51,9 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
       command.svg = args[++i];
     } else if (arg == "--all") {
       command.all = true;
-    } else if (arg == "--help" || arg == "-h" || arg == "/?") {
+    } else if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?" || arg == "/h") {
       command.help = true;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-V") {
       command.version = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return fill(words.unknownOption, {arg});
@@ -68,6 +68,32 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
 }
 
 void err(std::string_view text) { writeUtf8(stderr, text); }
+
+// Why the picture may not be written to path: it is the input itself (the
+// same file, by identity), or an existing file that is no SVG picture.
+// Nothing where it is free, or an earlier picture.
+std::optional<std::string> svgProblem(const std::string& path, std::FILE* input,
+                                      const Messages& words) {
+  if (pathKind(path) != PathKind::kFile) return std::nullopt;  // new, or cannot be written anyway
+  std::FILE* existing = openUtf8(path, "rb");
+  if (existing == nullptr) return std::nullopt;
+  FileIdentity a, b;
+  const bool same =
+      identityOf(existing, a) && identityOf(input, b) && a.device == b.device && a.index == b.index;
+  char head[512];
+  const std::size_t n = std::fread(head, 1, sizeof head, existing);
+  std::fclose(existing);
+  if (same) return fill(words.svgOverInput, {path});
+  std::string_view start(head, n);
+  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+  while (!start.empty() && (start.front() == ' ' || start.front() == '\n' ||
+                            start.front() == '\r' || start.front() == '\t'))
+    start.remove_prefix(1);
+  const bool svg = n == 0 || start.starts_with("<svg") ||
+                   (start.starts_with("<?xml") && start.find("<svg") != std::string_view::npos);
+  if (!svg) return fill(words.svgOverOther, {path});
+  return std::nullopt;
+}
 
 // Why path cannot be read, or nothing when it can be opened.
 std::optional<std::string_view> readProblem(const std::string& path, const Messages& words) {
@@ -90,6 +116,13 @@ int run(const Command& command) {
   if (auto problem = readProblem(command.input, words)) return cannotRead(*problem);
   std::FILE* file = openUtf8(command.input, "rb");
   if (file == nullptr) return cannotRead(words.unreadable);
+  if (command.svg) {
+    if (const std::optional<std::string> refused = svgProblem(*command.svg, file, words)) {
+      std::fclose(file);
+      err(*refused + "\n");
+      return 2;
+    }
+  }
   int status = 0;
   try {
     FileSource source(file);
@@ -116,6 +149,8 @@ int run(const Command& command) {
       if (!written) {
         err(fill(words.cannotWrite, {*command.svg}) + "\n");
         status = 1;
+      } else {
+        writeUtf8(stdout, fill(words.svgWritten, {*command.svg}) + "\n");
       }
     }
   } catch (const InputLost&) {

@@ -78,6 +78,13 @@ constexpr Messages kEnglish = {
     .missing = "no such file",
     .folder = "it is a folder",
     .unreadable = "it cannot be opened or read",
+    .svgOverInput =
+        "formtext-explain: {0} is the file being explained; the picture would overwrite it. "
+        "Name another file for --svg, such as picture.svg",
+    .svgOverOther =
+        "formtext-explain: {0} exists and is no SVG picture; it is left as it is. Name another "
+        "file for --svg, such as picture.svg",
+    .svgWritten = "picture written to {0}",
 };
 
 constexpr Messages kJapanese = {
@@ -153,6 +160,13 @@ constexpr Messages kJapanese = {
     .missing = "ファイルがありません",
     .folder = "フォルダーです",
     .unreadable = "開けないか、読み取れません",
+    .svgOverInput =
+        "formtext-explain: {0} は調べているファイルです。図で上書きしてしまうため書きません。"
+        "--svg には picture.svg など別のファイル名を指定してください",
+    .svgOverOther =
+        "formtext-explain: {0} は SVG の図ではないファイルです。そのまま残します。"
+        "--svg には picture.svg など別のファイル名を指定してください",
+    .svgWritten = "図を {0} に書きました",
 };
 
 }  // namespace

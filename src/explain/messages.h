@@ -26,7 +26,7 @@ struct Messages {
   std::string_view failed, cause;
   std::string_view svgTitle, svgNoClick, svgLine, svgBecomes, svgAxis, svgLeftOut, svgMoreForms;
   std::string_view usage, unknownOption, missingValue, twoFiles, badLanguage, cannotRead,
-      cannotWrite, missing, folder, unreadable;
+      cannotWrite, missing, folder, unreadable, svgOverInput, svgOverOther, svgWritten;
 };
 
 const Messages& messagesFor(Language language);
