@@ -595,6 +595,30 @@ TEST_F(FaultTest, AFullDiskLeavesNoAnswer) {
   EXPECT_EQ(runWith("FAULT_NO_TEMPORARY=1").output, "hd\r\n");
 }
 
+// A small disk that holds this run's answer only once the earlier answer
+// is gone: the run removes it first, so its answer fits, every time.
+TEST_F(FaultTest, AnAnswerFitsWhereTheEarlierOneWas) {
+  const fs::path small = root_ / "small";
+  fs::create_directory(small);
+  if (geteuid() != 0 ||
+      std::system(
+          ("mount -t tmpfs -o size=12m tmpfs '" + small.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "needs root and tmpfs";
+  const std::string in =
+      "hp1ch 1 0\nhcw 2\nhcd 0\n" + repeated("lg 1 2 3 4 1 1 1 1 1 1 1 1\n", 100'000);
+  const std::string answer = replaced(in, "\n", "\r\n");
+  for (int round = 0; round < 5; ++round) {
+    writeFile(small / "jwc_temp.txt", in);
+    writeFile(small / "r_temp.txt", std::string(7 << 20, 'o'));
+    EXPECT_EQ(runIn(small, tool_, root_ / "console"), 0);
+    EXPECT_TRUE(fs::exists(small / "r_temp.txt")) << round;
+    if (fs::exists(small / "r_temp.txt")) {
+      EXPECT_TRUE(readFile(small / "r_temp.txt") == answer) << round;
+    }
+  }
+  std::system(("umount '" + small.string() + "'").c_str());
+}
+
 TEST_F(FaultTest, AFileSizeLimitLeavesNoAnswer) {
   input(largeDrawing('o'));
   writeFile(dir_ / "r_temp.txt", "an earlier answer\r\n");
