@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <iconv.h>
+
 #include <gtest/gtest.h>
 
 #include "test_files.h"
@@ -10,6 +12,23 @@
 namespace {
 
 using namespace formtext_test;
+
+// What a console program wrote to a redirected stream, as UTF-8: under
+// Wine, whose locale the tests set to Japanese, formtext-explain writes in
+// the OEM code page, 932, as Windows' own commands do.
+std::string fromConsole(std::string bytes) {
+  if (std::getenv("FORMTEXT_UNDER_WINE") == nullptr) return bytes;
+  iconv_t convert = iconv_open("UTF-8", "CP932");
+  if (convert == reinterpret_cast<iconv_t>(-1)) return bytes;  // NOLINT(performance-no-int-to-ptr)
+  std::string out(bytes.size() * 3 + 16, '\0');
+  char* in = bytes.data();
+  char* to = out.data();
+  std::size_t inLeft = bytes.size(), outLeft = out.size();
+  iconv(convert, &in, &inLeft, &to, &outLeft);
+  iconv_close(convert);
+  out.resize(out.size() - outLeft);
+  return out;
+}
 
 class ExplainTest : public ::testing::Test {
  protected:
@@ -26,7 +45,7 @@ class ExplainTest : public ::testing::Test {
     EXPECT_FALSE(fs::exists(temp_.path() / "r_temp.txt"));
     if (svg) *svg = readFile(temp_.path() / "picture.svg");
     // A Windows console program ends its lines with CR LF.
-    std::string text = readFile(temp_.path() / "console");
+    std::string text = fromConsole(readFile(temp_.path() / "console"));
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
     return text;
   }
@@ -162,22 +181,23 @@ TEST_F(ExplainTest, SaysWhenTheFileLooksLikeUtf8) {
 
 // The command line: a clear message and status for every mistake.
 TEST_F(ExplainTest, CommandLine) {
-  const std::string tool = tool_;
+  std::string tool = tool_;
   auto status = [&](const std::string& args, std::string* out = nullptr,
                     std::string* errors = nullptr) {
     const int code =
         runIn(temp_.path(), tool + " " + args, temp_.path() / "out", temp_.path() / "err");
     if (out) {
-      *out = readFile(temp_.path() / "out");
+      *out = fromConsole(readFile(temp_.path() / "out"));
       std::erase(*out, '\r');  // a Windows console program ends its lines with CR LF
     }
-    if (errors) *errors = readFile(temp_.path() / "err");
+    if (errors) *errors = fromConsole(readFile(temp_.path() / "err"));
     return code;
   };
   std::string out, errors;
   EXPECT_EQ(status("--help", &out), 0);
-  EXPECT_NE(out.find("usage: formtext-explain [--svg FILE] [--all] [--lang ja|en] [FILE]"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--lang ja|en] [FILE]"),
+      std::string::npos)
       << out;
   EXPECT_EQ(status("--version", &out), 0);
   EXPECT_EQ(out.find("formtext-explain "), 0u) << out;
@@ -214,7 +234,11 @@ TEST_F(ExplainTest, CommandLine) {
   // A file whose path holds Japanese characters.
   fs::create_directory(temp_.path() / "図面 データ");
   writeFile(temp_.path() / "図面 データ" / "jwc_temp.txt", "hp1ch 4\n");
+  // Under Wine, a UTF-8 locale that this machine has carries the path.
+  const std::string plain = tool;
+  if (std::getenv("FORMTEXT_UNDER_WINE") != nullptr) tool = "env LC_ALL=C.UTF-8 " + plain;
   EXPECT_EQ(status("'図面 データ/jwc_temp.txt'", &out), 0);
+  tool = plain;
   EXPECT_NE(out.find("click x: 4\n"), std::string::npos) << out;
 }
 
@@ -241,6 +265,35 @@ TEST_F(ExplainTest, ShowsTheDateStyleAndWhereItCameFrom) {
   EXPECT_NE(text.find("の style が [date] の項目の外にあるため"), std::string::npos) << text;
   EXPECT_NE(text.find("日付の書き方: iso（既定）"), std::string::npos) << text;
   tool_ = plain;
+}
+
+// Redirected, the explanation reads right where it goes: on Windows in the
+// console's or the OEM code page (932 on a Japanese system); --out writes
+// UTF-8 with a BOM and CR LF, for Notepad, on every system.
+TEST_F(ExplainTest, RedirectedTextReadsRightWhereItGoes) {
+  const std::string input = readFile(std::getenv("FORMTEXT_EXAMPLE"));
+  writeFile(temp_.path() / "jwc_temp.txt", input);
+  ASSERT_EQ(runIn(temp_.path(), tool_ + " --lang ja", temp_.path() / "console"), 0);
+  const std::string raw = readFile(temp_.path() / "console");
+  const std::string first = std::getenv("FORMTEXT_UNDER_WINE") != nullptr
+                                ? sj("クリック位置 x: 17.5\r\n")
+                                : std::string("クリック位置 x: 17.5\n");
+  EXPECT_EQ(raw.find(first), 0u) << raw.substr(0, 80);
+  ASSERT_EQ(runIn(temp_.path(), tool_ + " --lang ja --out explained.txt", temp_.path() / "console"),
+            0);
+  EXPECT_EQ(fromConsole(readFile(temp_.path() / "console")), "");
+  const std::string saved = readFile(temp_.path() / "explained.txt");
+  EXPECT_EQ(saved.find("\xEF\xBB\xBF"
+                       "クリック位置 x: 17.5\r\n"),
+            0u)
+      << saved.substr(0, 80);
+  std::size_t bare = 0;
+  for (std::size_t i = 0; i < saved.size(); ++i)
+    bare += saved[i] == '\n' && (i == 0 || saved[i - 1] != '\r');
+  EXPECT_EQ(bare, 0u);
+  // Never over the file it explains.
+  EXPECT_EQ(runIn(temp_.path(), tool_ + " --out jwc_temp.txt", temp_.path() / "console"), 2);
+  EXPECT_EQ(readFile(temp_.path() / "jwc_temp.txt"), input);
 }
 
 TEST_F(ExplainTest, SpeaksTheUsersLanguage) {

@@ -82,18 +82,21 @@ inline int runIn(const fs::path& dir, const std::string& command, const fs::path
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// A copy of the executable that command starts ("wine X" or "X") in
+// A copy of the executable that command starts ("wine X ..." or "X ...") in
 // folder, with a settings file of these bytes beside it; the command that
 // starts the copy.
 inline std::string copyWithSettings(const std::string& command, const fs::path& folder,
                                     std::string_view settings) {
   const bool wine = command.rfind("wine ", 0) == 0;
-  const fs::path executable = wine ? fs::path(command.substr(5)) : fs::path(command);
+  const std::string rest = wine ? command.substr(5) : command;
+  const std::size_t blank = rest.find(' ');  // options given with the command follow it
+  const fs::path executable = rest.substr(0, blank);
+  const std::string options = blank == std::string::npos ? "" : rest.substr(blank);
   fs::create_directories(folder);
   const fs::path copy = folder / executable.filename();
   fs::copy_file(executable, copy, fs::copy_options::overwrite_existing);
   writeFile(folder / "formtext.ini", settings);
-  return (wine ? "wine '" : "'") + copy.string() + "'";
+  return (wine ? "wine '" : "'") + copy.string() + "'" + options;
 }
 
 }  // namespace formtext_test

@@ -22,6 +22,7 @@ using namespace formtext;
 struct Command {
   std::string input = kInputFileName;
   std::optional<std::string> svg;
+  std::optional<std::string> out;  // the explanation to a file, for Notepad
   bool all = false;
   bool help = false;
   bool version = false;
@@ -49,6 +50,9 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
     } else if (arg == "--svg") {
       if (i + 1 >= args.size()) return fill(words.missingValue, {arg});
       command.svg = args[++i];
+    } else if (arg == "--out") {
+      if (i + 1 >= args.size()) return fill(words.missingValue, {arg});
+      command.out = args[++i];
     } else if (arg == "--all") {
       command.all = true;
     } else if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?" || arg == "/h") {
@@ -68,6 +72,18 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
 }
 
 void err(std::string_view text) { writeUtf8(stderr, text); }
+
+// True where path names the open file itself, by identity.
+bool isSameFile(const std::string& path, std::FILE* open) {
+  if (pathKind(path) != PathKind::kFile) return false;
+  std::FILE* other = openUtf8(path, "rb");
+  if (other == nullptr) return false;
+  FileIdentity a, b;
+  const bool same =
+      identityOf(other, a) && identityOf(open, b) && a.device == b.device && a.index == b.index;
+  std::fclose(other);
+  return same;
+}
 
 // Why the picture may not be written to path: it is the input itself (the
 // same file, by identity), or an existing file that is no SVG picture.
@@ -123,6 +139,21 @@ int run(const Command& command) {
       return 2;
     }
   }
+  std::FILE* text = stdout;
+  if (command.out) {
+    if (isSameFile(*command.out, file)) {
+      std::fclose(file);
+      err(fill(words.outOverInput, {*command.out}) + "\n");
+      return 2;
+    }
+    text = openUtf8(*command.out, "wb");
+    if (text == nullptr) {
+      std::fclose(file);
+      err(fill(words.cannotWrite, {*command.out}) + "\n");
+      return 1;
+    }
+    std::fwrite("\xEF\xBB\xBF", 1, 3, text);
+  }
   int status = 0;
   try {
     FileSource source(file);
@@ -135,7 +166,20 @@ int run(const Command& command) {
     }
     source.rewind();
     ExplainOptions options{command.language, command.all, command.svg.has_value()};
-    Explainer explainer(options, [](std::string_view text) { writeUtf8(stdout, text); });
+    Explainer explainer(options, [&](std::string_view piece) {
+      if (text == stdout) {
+        writeUtf8(stdout, piece);
+        return;
+      }
+      // UTF-8 with CR LF, for Notepad.
+      std::string lines;
+      lines.reserve(piece.size() + piece.size() / 16);
+      for (const char c : piece) {
+        if (c == '\n') lines += '\r';
+        lines += c;
+      }
+      std::fwrite(lines.data(), 1, lines.size(), text);
+    });
     explainer.warn(check);
     const Settings settings = readSettings();
     explainer.settingsUsed(settings);
@@ -149,7 +193,7 @@ int run(const Command& command) {
       if (!written) {
         err(fill(words.cannotWrite, {*command.svg}) + "\n");
         status = 1;
-      } else {
+      } else if (text == stdout) {
         writeUtf8(stdout, fill(words.svgWritten, {*command.svg}) + "\n");
       }
     }
@@ -157,6 +201,10 @@ int run(const Command& command) {
     status = cannotRead(words.unreadable);
   }
   std::fclose(file);
+  if (text != stdout && std::fclose(text) != 0) {
+    err(fill(words.cannotWrite, {*command.out}) + "\n");
+    status = 1;
+  }
   std::fflush(stdout);
   return status;
 }

@@ -61,11 +61,12 @@ constexpr Messages kEnglish = {
     .svgLeftOut = "{0} left out",
     .svgMoreForms = "{0} more forms are not drawn",
     .usage =
-        "usage: formtext-explain [--svg FILE] [--all] [--lang ja|en] [FILE]\n"
+        "usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--lang ja|en] [FILE]\n"
         "  Shows what formtext sees in an exchange file (jwc_temp.txt in the current\n"
         "  folder unless FILE is given): the click, the metrics, the left x of every\n"
         "  character and which glyph the click flips. Writes no r_temp.txt.\n"
         "  --svg FILE   also draws the forms to scale into an SVG picture\n"
+        "  --out FILE   writes the explanation to FILE (UTF-8, for Notepad)\n"
         "  --all        lists every character of long text items\n"
         "  --lang ja|en the language (default: the user's)\n"
         "  --version    the version\n",
@@ -85,6 +86,9 @@ constexpr Messages kEnglish = {
         "formtext-explain: {0} exists and is no SVG picture; it is left as it is. Name another "
         "file for --svg, such as picture.svg",
     .svgWritten = "picture written to {0}",
+    .outOverInput =
+        "formtext-explain: {0} is the file being explained; the explanation would overwrite it. "
+        "Name another file for --out, such as explained.txt",
 };
 
 constexpr Messages kJapanese = {
@@ -143,11 +147,13 @@ constexpr Messages kJapanese = {
     .svgLeftOut = "{0} 文字省略",
     .svgMoreForms = "ほかの {0} 個のフォームは描いていません",
     .usage =
-        "使い方: formtext-explain [--svg ファイル] [--all] [--lang ja|en] [ファイル]\n"
+        "使い方: formtext-explain [--svg ファイル] [--out ファイル] [--all] [--lang ja|en] "
+        "[ファイル]\n"
         "  交換ファイル（指定がなければ今のフォルダーの jwc_temp.txt）を formtext が\n"
         "  どう読むかを表示します。クリック位置、文字幅、各文字の左端の x、どの記号が\n"
         "  切り替わるかがわかります。r_temp.txt は書きません。\n"
         "  --svg ファイル  フォームの図を SVG ファイルに書きます\n"
+        "  --out ファイル  説明をファイルに書きます（メモ帳で読める UTF-8）\n"
         "  --all           長い文字列の文字もすべて表示します\n"
         "  --lang ja|en    表示の言語（既定はユーザーの言語）\n"
         "  --version       版を表示します\n",
@@ -167,6 +173,9 @@ constexpr Messages kJapanese = {
         "formtext-explain: {0} は SVG の図ではないファイルです。そのまま残します。"
         "--svg には picture.svg など別のファイル名を指定してください",
     .svgWritten = "図を {0} に書きました",
+    .outOverInput =
+        "formtext-explain: {0} は調べているファイルです。上書きしてしまうため書きません。"
+        "--out には explained.txt など別のファイル名を指定してください",
 };
 
 }  // namespace

@@ -26,7 +26,8 @@ struct Messages {
   std::string_view failed, cause;
   std::string_view svgTitle, svgNoClick, svgLine, svgBecomes, svgAxis, svgLeftOut, svgMoreForms;
   std::string_view usage, unknownOption, missingValue, twoFiles, badLanguage, cannotRead,
-      cannotWrite, missing, folder, unreadable, svgOverInput, svgOverOther, svgWritten;
+      cannotWrite, missing, folder, unreadable, svgOverInput, svgOverOther, svgWritten,
+      outOverInput;
 };
 
 const Messages& messagesFor(Language language);

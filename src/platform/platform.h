@@ -134,8 +134,10 @@ PathKind pathKind(const std::string& path);
 bool userLanguageIsJapanese();
 
 // Writes UTF-8 text to stream. A Windows console gets it as UTF-16 through
-// WriteConsoleW, so that it shows whatever the console's code page; any
-// other stream gets the bytes.
+// WriteConsoleW, so that it shows whatever the console's code page; a
+// redirected or piped stream on Windows gets it in the console's output
+// code page, or the OEM code page where there is no console; elsewhere
+// any stream gets the bytes.
 void writeUtf8(std::FILE* stream, std::string_view text);
 
 }  // namespace formtext

@@ -263,7 +263,24 @@ void writeUtf8(std::FILE* stream, std::string_view text) {
     }
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), stream);
+  // Redirected or piped: in the console's output code page, or the OEM one
+  // where there is no console (932 on a Japanese system), as Windows' own
+  // commands write, so that "| more" and "> file" both read right.
+  UINT codePage = GetConsoleOutputCP();
+  if (codePage == 0) codePage = GetOEMCP();
+  if (codePage == CP_UTF8) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    return;
+  }
+  const std::wstring w = wide(text);
+  if (w.empty()) return;
+  const int n = WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  if (n <= 0) return;
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), bytes.data(), n, nullptr,
+                      nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
 std::size_t usableCpuCount() {
