@@ -94,32 +94,31 @@ bool refused(const char* path, int flags) {
   return true;
 }
 
+// The C library's open of that name, after the faults asked for.
+int openAs(const char* name, const char* path, int flags, va_list args) {
+  const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+  if (refused(path, flags)) return -1;
+  return opened(path, real<int (*)(const char*, int, ...)>(name)(path, flags, mode), flags);
+}
+
 }  // namespace
 
 extern "C" {
 
 int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & O_CREAT) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  if (refused(path, flags)) return -1;
-  return opened(path, real<int (*)(const char*, int, ...)>("open")(path, flags, mode), flags);
+  va_list args;
+  va_start(args, flags);
+  const int fd = openAs("open", path, flags, args);
+  va_end(args);
+  return fd;
 }
 
 int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & O_CREAT) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  if (refused(path, flags)) return -1;
-  return opened(path, real<int (*)(const char*, int, ...)>("open64")(path, flags, mode), flags);
+  va_list args;
+  va_start(args, flags);
+  const int fd = openAs("open64", path, flags, args);
+  va_end(args);
+  return fd;
 }
 
 size_t fread(void* to, size_t size, size_t n, FILE* stream) {

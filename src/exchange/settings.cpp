@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/platform.h"
+#include "text/text_bytes.h"
 
 namespace formtext {
 
@@ -17,15 +18,6 @@ std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
     text.remove_suffix(1);
   return text;
-}
-
-bool sameWord(std::string_view a, std::string_view lower) {
-  if (a.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (c != lower[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -45,12 +37,12 @@ Settings parseSettings(std::string_view bytes) {
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
       section = trimmed(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
-      inDate = sameWord(section, "date");
+      inDate = equalsIgnoringCase(section, "date");
       continue;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    if (!sameWord(trimmed(line.substr(0, equals)), "style")) continue;
+    if (!equalsIgnoringCase(trimmed(line.substr(0, equals)), "style")) continue;
     if (inDate) {
       style = trimmed(line.substr(equals + 1));
     } else {

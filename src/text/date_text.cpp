@@ -5,6 +5,7 @@
 
 #include "text/byte_classes.h"
 #include "text/step_failure.h"
+#include "text/text_bytes.h"
 
 namespace formtext {
 
@@ -14,15 +15,6 @@ constexpr std::string_view kYear = "\x94\x4E";   // 年
 constexpr std::string_view kMonth = "\x8C\x8E";  // 月
 constexpr std::string_view kDay = "\x93\xFA";    // 日
 constexpr std::string_view kFirst = "\x8C\xB3";  // 元, of 元年
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
 
 bool before(const CivilDate& a, const CivilDate& b) {
   return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
@@ -59,7 +51,7 @@ DateSource fixedDate(CivilDate date) {
 
 std::optional<DateStyle> dateStyleNamed(std::string_view name) {
   for (const DateStyleInfo& info : kDateStyles) {
-    if (sameName(name, info.name)) return info.style;
+    if (equalsIgnoringCase(name, info.name)) return info.style;
   }
   return std::nullopt;
 }

@@ -23,6 +23,18 @@ inline std::size_t charLengthAt(std::string_view text, std::size_t i) {
   return isLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
 }
 
+// True where text equals lower (lower-case ASCII) in any case of its ASCII
+// letters: names in settings and styles.
+inline bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c =
+        text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
 // Up to kMaxWords white-space separated words, as views into the text;
 // slots past the words read stay empty.
 class WordSlots {
