@@ -130,22 +130,53 @@ TEST_F(ExplainTest, AFailedRunStillShowsWhatItRead) {
 
 TEST_F(ExplainTest, LongItemsShowTheirEdgesAndTheHit) {
   std::string body;
-  for (int i = 0; i < 5000; ++i) body += "a□";
+  for (int i = 0; i < 5000; ++i) body += "ab" + std::string(i % 100 == 0 ? "□" : "c");
   const std::string input = sj("hp1ch 5000\nhcw 2\nhcd 0\nch 0 0 0 0 \"" + body + "\n");
   std::string text = explain(input);
-  // 10000 characters, a (1 wide) and □ (2 wide) in turn: the first 30, the
-  // last 10, and 5 on each side of the hit (the box at 4999, character
-  // 3334) are listed; so are the line's first and last characters.
+  // 15000 characters, 50 of them boxes (every 300th): the first 30, the
+  // last 10, 5 on each side of the hit, and the glyphs, are listed; the
+  // other characters are left out.
   EXPECT_NE(text.find("characters left out (--all shows every one)"), std::string::npos);
-  EXPECT_NE(text.find("  3334  □  4999  glyph  zone (4999, 5002]  <- hit\n"), std::string::npos)
+  EXPECT_NE(text.find("  4803  □  4818  glyph  zone (4818, 5119]  <- hit\n"), std::string::npos)
       << text.substr(0, 4000);
-  EXPECT_NE(text.find(" 10000  □  14998  glyph"), std::string::npos);
-  EXPECT_EQ(text.find("   100  □"), std::string::npos);
-  EXPECT_LT(text.size(), 8000u);
+  EXPECT_NE(text.find("   303  □  303  glyph"), std::string::npos);  // far from the hit
+  EXPECT_NE(text.find(" 14703  □  14751  glyph"), std::string::npos);
+  EXPECT_EQ(text.find("   100  a"), std::string::npos);
+  EXPECT_LT(text.size(), 10000u);
   tool_ += " --all";
   text = explain(input);
-  EXPECT_NE(text.find("   100  □  148  glyph"), std::string::npos);
+  EXPECT_NE(text.find("   100  a  100"), std::string::npos);
   EXPECT_EQ(text.find("left out"), std::string::npos);
+}
+
+// Ticks are written in their shortest form: 18.4, never 18.400000000000002.
+// A long item of glyphs lists a bounded number of them, but always the
+// one right of the click where none is hit: the row a user looks for.
+TEST_F(ExplainTest, TheGlyphRightOfAMissedClickIsListed) {
+  std::string body;
+  for (int i = 0; i < 3000; ++i) body += "□";
+  // Boxes 2 wide from x 100: the click at 99 is left of every one.
+  const std::string text = explain(sj("hp1ch 99\nhcw 2\nhcd 0\nch 100 0 0 0 \"" + body + "\n"));
+  EXPECT_NE(text.find("     1  □  100  glyph"), std::string::npos) << text.substr(0, 2000);
+  EXPECT_LT(text.size(), 10000u);
+  const std::string far = explain(sj("hp1ch 3000.5\nhcw 2\nhcd 0\nch 0 0 0 0 \"" + body + "\n"));
+  EXPECT_NE(far.find("  1501  □  3000  glyph  zone (3000, 3002]  <- hit"), std::string::npos);
+  EXPECT_NE(far.find("  1502  □  3002  glyph"), std::string::npos);
+}
+
+TEST_F(ExplainTest, TicksAreRound) {
+  std::string svg;
+  explain(sj("hp1ch 18.5\nhcw 0.2\nhcd 0\nch 17.2 0 0 0 \"○○○○○○○○○○○○○○○○○○○○○\n"), &svg);
+  std::size_t ticks = 0;
+  for (std::size_t at = svg.find("class=\"tick\""); at != std::string::npos;
+       at = svg.find("class=\"tick\"", at + 1)) {
+    const std::size_t open = svg.find('>', at) + 1;
+    const std::string label = svg.substr(open, svg.find('<', open) - open);
+    if (label.find_first_not_of("-.0123456789") != std::string::npos) continue;  // the axis name
+    ++ticks;
+    EXPECT_LE(label.size(), 6u) << label;
+  }
+  EXPECT_GT(ticks, 3u);
 }
 
 TEST_F(ExplainTest, HugeCoordinatesDrawABoundedPicture) {

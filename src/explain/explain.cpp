@@ -18,6 +18,9 @@ constexpr std::size_t kHead = 30;
 constexpr std::size_t kTail = 10;
 constexpr std::size_t kAround = 5;
 constexpr std::size_t kShowAll = kHead + kTail + 2 * kAround + 10;
+// Glyph rows a long item lists at most besides those, and the glyphs on
+// each side of the click, which are always listed.
+constexpr std::size_t kGlyphRows = 50;
 // Forms the picture draws at most.
 constexpr std::size_t kPictureRows = 40;
 // The explanation is handed on in pieces of about this size.
@@ -182,20 +185,30 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
   double end = 0;
   std::optional<double> firstGlyph;
   bool anyNumber = false;
+  // The first glyph right of the click: with the hit, the ones a user
+  // looks for.
+  std::optional<std::size_t> rightOfClick;
+  const double clickX = picture_.clickX.value_or(kDefaultClickX);
   {
     CellWalk cells = walk();
     for (CharCell cell; cells.next(cell); ++total) {
       end = cell.leftX + widthOf(cell, layout.metrics);
       if (glyphOf(cell.bytes) == nullptr) continue;
       if (!firstGlyph) firstGlyph = cell.leftX;
+      if (!rightOfClick && !(clickX > cell.leftX)) rightOfClick = total;
       anyNumber |= !std::isnan(cell.leftX);
     }
   }
   const ClickHit& hit = result.hit;
   const bool all = options_.everyCharacter || total <= kShowAll;
-  auto shown = [&](std::size_t i) {
+  // Glyph rows are listed before other characters are: the glyphs on each
+  // side of the click always, and the others up to kGlyphRows.
+  std::size_t glyphRows = 0;
+  auto shown = [&](std::size_t i, bool glyph) {
     if (all || i < kHead || i + kTail >= total) return true;
-    return hit.found() && i + kAround >= hit.cell && i <= hit.cell + kAround;
+    if (hit.found() && i + kAround >= hit.cell && i <= hit.cell + kAround) return true;
+    if (!glyph) return false;
+    return i == rightOfClick || glyphRows++ < kGlyphRows;
   };
 
   PictureRow row;
@@ -225,7 +238,7 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
     const double zoneEnd = glyph != nullptr ? zoneEndOf(i) : end;
     if (hit.found() && i == hit.cell)
       hitAt = static_cast<std::size_t>(cell.bytes.data() - edited.data());
-    if (!shown(i)) {
+    if (!shown(i, glyph != nullptr)) {
       ++leftOut;
       continue;
     }

@@ -1,8 +1,10 @@
 #include "explain/svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace formtext {
 
@@ -57,6 +59,19 @@ double tickStep(double span) {
     if (m * power >= raw) return m * power;
   }
   return 10 * power;
+}
+
+// A tick's label: k times the step, written with the step's decimals
+// (18.4, never 18.400000000000002); the shortest form where that would be
+// long.
+std::string tickLabel(double t, double step) {
+  const double value = std::round(t / step) * step + 0.0;
+  const int decimals = static_cast<int>(std::max(0.0, -std::floor(std::log10(step) + 1e-9)));
+  if (std::fabs(value) >= 1e15 || decimals > 15) return formatNumber(value);
+  char buf[64];
+  const auto result =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return result.ec == std::errc() ? std::string(buf, result.ptr) : formatNumber(value);
 }
 
 // The cells that set the scale: the start of each item and those around its
@@ -170,7 +185,7 @@ std::string explanationSvg(const Picture& picture, Language language) {
       if (!(x <= kLeft + kPlotWidth + 0.5)) break;
       svg += "<line x1=\"" + px(x) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(x) + "\" y2=\"" +
              px(axisY + 6) + "\" stroke=\"#333\"/><text class=\"tick\" x=\"" + px(x) + "\" y=\"" +
-             px(axisY + 20) + "\">" + formatNumber(std::round(t / step) * step + 0.0) + "</text>\n";
+             px(axisY + 20) + "\">" + tickLabel(t, step) + "</text>\n";
     }
   }
   svg += "<text class=\"tick\" x=\"" + px(kLeft + kPlotWidth / 2) + "\" y=\"" + px(axisY + 40) +
