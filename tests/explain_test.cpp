@@ -105,6 +105,20 @@ TEST_F(ExplainTest, NamesTheFailingLineAndLabel) {
   EXPECT_NE(text.find("failed in pass 1 at line 1 under the label \"クリック位置把握\""),
             std::string::npos)
       << text;
+  // The records that stand are named for what they are: the one that does
+  // not read with its value, those after it as not read.
+  text = explain("hp1ch abc\nhcw 2\nhcd 0.5\n");
+  EXPECT_EQ(text.find("click x: word 1 \"abc\" of line 1 (hp1ch) does not read as a number\n"
+                      "width table: not read: the run stopped at line 1, before it\n"),
+            0u)
+      << text;
+  EXPECT_NE(text.find("  click x: word 1 \"abc\" of line 1 (hp1ch) does not read as a number"),
+            std::string::npos)
+      << text;
+  tool_ += " --lang ja";
+  text = explain("hp1ch abc\nhcw 2\n");
+  EXPECT_NE(text.find("1 行目 hp1ch の 1 語目「abc」が数値として読めません"), std::string::npos)
+      << text;
 }
 
 TEST_F(ExplainTest, AFailedRunStillShowsWhatItRead) {

@@ -41,13 +41,15 @@ struct RunPosition {
 };
 
 // Pass one: the header records of every line, from reader.
-void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPosition& at) {
+void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPosition& at,
+             RunObserver* observer) {
   // Only header records need to be whole; of any other line the first
   // bytes decide, so a long text item does not grow the window here.
   lines.forEachFirst(
       kHeaderKeyStart, isHeaderRecord,
       [&](std::string_view line) {
         ++at.line;
+        if (observer) observer->headerLine(at.line, line);
         readHeaderRecord(line, header, label);
       },
       [&](std::size_t n) {
@@ -114,17 +116,17 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
   auto fail = [&] {
     out.write(label.text());
     if (observer == nullptr) return;
-    if (!headerShown) observer->headerRead(header);
+    if (!headerShown) observer->headerRead(header, at.line);
     observer->failed(at.pass, at.line, label.step());
   };
   try {
     std::optional<LineReader> lines(std::in_place, source, limit, windowFor(limit));
-    passOne(*lines, header, label, at);
+    passOne(*lines, header, label, at, observer);
     // Fewer bytes than pass one was told of: the file changed under it.
     if (lines->endedEarly()) throw InputLost();
     const InputSeen seen{lines->inputSize(), lines->longestLine()};
     headerShown = true;
-    if (observer) observer->headerRead(header);
+    if (observer) observer->headerRead(header, 0);
     RunDate date(today, style);
     LineAnswerer answerer(header, date, label);
     const std::optional<std::string_view> whole =

@@ -81,7 +81,7 @@ TEST(ExchangeSourceTest, AnInputThatChangesBetweenThePassesIsLost) {
 // Only the failures of a step become a label; anything else is a fault.
 TEST(ExchangeSourceTest, AFaultIsNotDressedAsALabel) {
   struct Faulty : RunObserver {
-    void headerRead(const ExchangeHeader&) override {}
+    void headerRead(const ExchangeHeader&, std::size_t) override {}
     void lineDone(std::size_t, std::string_view, const TextState&, const ItemResult&) override {
       throw std::out_of_range("a bug");
     }

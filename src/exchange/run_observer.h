@@ -17,8 +17,12 @@ namespace formtext {
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
-  // Pass one ended, or failed: the header as far as it was gathered.
-  virtual void headerRead(const ExchangeHeader& header) = 0;
+  // A header record that pass one is about to read, line number counted
+  // from 1.
+  virtual void headerLine(std::size_t /*number*/, std::string_view /*line*/) {}
+  // Pass one ended, or failed at line stoppedAt (0: it read every line):
+  // the header as far as it was gathered.
+  virtual void headerRead(const ExchangeHeader& header, std::size_t stoppedAt) = 0;
   // A line of pass two (counted from 1), as read, with the state in force
   // and what its rewrite found.
   virtual void lineDone(std::size_t number, std::string_view line, const TextState& state,

@@ -118,10 +118,39 @@ void Explainer::settingsUsed(const Settings& settings) {
   }
 }
 
-void Explainer::headerRead(const ExchangeHeader& header) {
+void Explainer::headerLine(std::size_t number, std::string_view line) {
+  headerNumber_ = number;
+  headerLine_.assign(line.substr(0, 200));
+}
+
+// The click record at the line pass one stopped at, whose word 1 did not
+// read: what a failed run says of the click, and of its value.
+std::optional<std::string> Explainer::failedClick(std::size_t stoppedAt) const {
+  if (stoppedAt == 0 || headerNumber_ != stoppedAt || !headerLine_.starts_with("hp1ch"))
+    return std::nullopt;
+  return fill(words_.clickUnread,
+              {std::to_string(stoppedAt), toUtf8(splitWords(headerLine_, 2)[1])});
+}
+
+void Explainer::headerRead(const ExchangeHeader& header, std::size_t stoppedAt) {
   if (header.clickRecord) picture_.clickX = header.clickX;
-  say(header.clickRecord ? fill(words_.clickX, {formatNumber(header.clickX)}) : words_.clickNone);
-  auto table = [this](std::string_view name, const std::vector<std::string>& fields) {
+  // An earlier click record's value, and the one that did not read.
+  const std::optional<std::string> unread = failedClick(stoppedAt);
+  if (header.clickRecord) say(fill(words_.clickX, {formatNumber(header.clickX)}));
+  if (unread) {
+    say(*unread);
+  } else if (header.clickRecord) {
+  } else if (stoppedAt != 0) {
+    say(fill(words_.notReadBefore,
+             {words_.clickX.substr(0, words_.clickX.find('{')), std::to_string(stoppedAt)}));
+  } else {
+    say(words_.clickNone);
+  }
+  auto table = [this, stoppedAt](std::string_view name, const std::vector<std::string>& fields) {
+    if (fields.empty() && stoppedAt != 0) {
+      say(fill(words_.notReadBefore, {std::string(name) + " ", std::to_string(stoppedAt)}));
+      return;
+    }
     std::string text(name);
     if (fields.empty()) text += words_.none;
     for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -297,6 +326,9 @@ void Explainer::failed(int pass, std::size_t number, Step step) {
   say("");
   say(fill(words_.failed, {std::to_string(pass), std::to_string(number),
                            toUtf8(stepInfo(step).label), stepMeaning(step, options_.language)}));
+  if (pass == 1 && step == Step::kClickRecord) {
+    if (const std::optional<std::string> unread = failedClick(number)) say("  " + *unread);
+  }
 }
 
 void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,

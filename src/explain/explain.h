@@ -73,7 +73,8 @@ class Explainer : public RunObserver {
   void finish();
   const Picture& picture() const { return picture_; }
 
-  void headerRead(const ExchangeHeader& header) override;
+  void headerLine(std::size_t number, std::string_view line) override;
+  void headerRead(const ExchangeHeader& header, std::size_t stoppedAt) override;
   void lineDone(std::size_t number, std::string_view line, const TextState& state,
                 const ItemResult& result) override;
   void failed(int pass, std::size_t number, Step step) override;
@@ -89,6 +90,11 @@ class Explainer : public RunObserver {
   Sink sink_;
   std::string out_;
   std::string styleLine_;  // the date style in use, said with the header
+  // The header record pass one read last, for a failure there: its line
+  // number and its first bytes.
+  std::optional<std::string> failedClick(std::size_t stoppedAt) const;
+  std::size_t headerNumber_ = 0;
+  std::string headerLine_;
   Picture picture_;
 };
 
