@@ -121,6 +121,15 @@ TEST_F(ExplainTest, NamesTheFailingLineAndLabel) {
       << text;
 }
 
+TEST_F(ExplainTest, TheSvgOfAFailedRunSaysSo) {
+  std::string svg;
+  explain("hp1ch abc\n", &svg);
+  EXPECT_NE(svg.find("class=\"failed\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("the run failed in pass 1 at line 1"), std::string::npos) << svg;
+  explain(worked("3.4"), &svg);
+  EXPECT_EQ(svg.find("class=\"failed\""), std::string::npos);
+}
+
 TEST_F(ExplainTest, AFailedRunStillShowsWhatItRead) {
   // Pass one fails on its fourth line: the header up to there is shown.
   std::string text = explain("hp1ch 5\nhcw 2 3\nhcd 0 0\nhp1ch x\n");

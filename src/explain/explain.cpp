@@ -326,6 +326,8 @@ void Explainer::failed(int pass, std::size_t number, Step step) {
   say("");
   say(fill(words_.failed, {std::to_string(pass), std::to_string(number),
                            toUtf8(stepInfo(step).label), stepMeaning(step, options_.language)}));
+  picture_.failure = fill(words_.svgFailed, {std::to_string(pass), std::to_string(number),
+                                             toUtf8(stepInfo(step).label)});
   if (pass == 1 && step == Step::kClickRecord) {
     if (const std::optional<std::string> unread = failedClick(number)) say("  " + *unread);
   }

@@ -57,6 +57,7 @@ struct Picture {
   std::optional<double> clickX;  // none: no click record
   std::vector<PictureRow> rows;
   std::size_t formsLeftOut = 0;
+  std::string failure;  // where and under which label the run failed; empty: it did not
 };
 
 class Explainer : public RunObserver {

@@ -57,6 +57,9 @@ constexpr Messages kEnglish = {
     .cause = "{0}; typical cause: {1}",
     .svgTitle = "formtext: click x = {0} (glyphs yellow, hit orange, click zones shaded)",
     .svgNoClick = "formtext: no click record (glyphs yellow, click zones shaded)",
+    .svgFailed =
+        "the run failed in pass {0} at line {1} under the label \"{2}\": the picture shows what "
+        "it had read",
     .svgLine = "line {0}",
     .svgBecomes = "becomes {0}",
     .svgAxis = "x (drawing units)",
@@ -145,6 +148,8 @@ constexpr Messages kJapanese = {
     .svgTitle =
         "formtext: クリック位置 x = {0}（記号は黄色、切り替えた記号は橙、クリック範囲は網掛け）",
     .svgNoClick = "formtext: クリック位置の行がありません（記号は黄色、クリック範囲は網掛け）",
+    .svgFailed =
+        "{0} 回目の読み込みの {1} 行目で「{2}」で止まりました。図は止まるまでに読んだ分です",
     .svgLine = "{0} 行目",
     .svgBecomes = "→ {0}",
     .svgAxis = "x（図面の単位）",

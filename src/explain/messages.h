@@ -24,7 +24,8 @@ struct Messages {
   std::string_view glyph, hitMark, zone, zoneOpen, leftOut;
   std::string_view hit, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft;
   std::string_view failed, cause;
-  std::string_view svgTitle, svgNoClick, svgLine, svgBecomes, svgAxis, svgLeftOut, svgMoreForms;
+  std::string_view svgTitle, svgNoClick, svgFailed, svgLine, svgBecomes, svgAxis, svgLeftOut,
+      svgMoreForms;
   std::string_view usage, unknownOption, missingValue, twoFiles, badLanguage, cannotRead,
       cannotWrite, missing, folder, unreadable, svgOverInput, svgOverOther, svgWritten,
       outOverInput;

@@ -130,6 +130,13 @@ std::string explanationSvg(const Picture& picture, Language language) {
   const std::string title = showClick ? fill(words.svgTitle, {formatNumber(*picture.clickX)})
                                       : std::string(words.svgNoClick);
   svg += "<text x=\"" + px(kLeft) + "\" y=\"24\" font-size=\"15\">" + escaped(title) + "</text>\n";
+  // A failed run says so, in red, under the title: the picture shows only
+  // what the run had read.
+  if (!picture.failure.empty()) {
+    svg += "<text class=\"failed\" x=\"" + px(kLeft) +
+           "\" y=\"44\" font-size=\"14\" fill=\"#d0021b\">" + escaped(picture.failure) +
+           "</text>\n";
+  }
 
   for (std::size_t r = 0; r < picture.rows.size(); ++r) {
     const PictureRow& row = picture.rows[r];
