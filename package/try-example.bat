@@ -5,6 +5,14 @@ rem and removes the folder again. "try-example.bat /nopause" does not wait
 rem for a key at the end.
 setlocal
 set "here=%~dp0"
+rem Started from inside the zip, Windows extracts this file alone: say so.
+if not exist "%here%formtext.exe" (
+  echo formtext.exe is not beside this file. Extract the whole zip first:
+  echo right-click the zip, choose "Extract All", then start try-example.bat
+  echo in the extracted folder.
+  if /i not "%~1"=="/nopause" pause
+  exit /b 1
+)
 set "work=%TEMP%\formtext-try-%RANDOM%%RANDOM%"
 if not exist "%TEMP%\" mkdir "%TEMP%"
 mkdir "%work%"
