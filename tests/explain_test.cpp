@@ -64,8 +64,16 @@ TEST_F(ExplainTest, TheWorkedExample) {
   EXPECT_NE(text.find("line 4: ch 0 0 20 0 \"○A○B\n"), std::string::npos) << text;
   EXPECT_NE(text.find("size class cn1, alignment 0: width 2, spacing 0.5"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("head x 0 = reference x 0 - extent 20 * alignment 0 / 2"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("  head x 0\n"), std::string::npos) << text;
+  // The formula only where asked for.
+  const std::string plain = tool_;
+  tool_ += " --detail";
+  EXPECT_NE(explain(worked("3.4")).find("head x 0 = reference x 0 - extent 20 * alignment 0 / 2"),
+            std::string::npos);
+  tool_ = plain;
+  // A whole number is written as one (the default click x, -100000).
+  EXPECT_NE(explain(sj("hcw 2\nhcd 0\nch 0 0 0 0 \"○\n")).find("  click x -100000\n"),
+            std::string::npos);
   // Each glyph with the zone of clicks that flip it: up to the next glyph's
   // left edge, the last one up to the end of the item.
   EXPECT_NE(text.find("     1  ○  0  glyph  zone (0, 4]  <- hit\n"
@@ -249,9 +257,9 @@ TEST_F(ExplainTest, CommandLine) {
   };
   std::string out, errors;
   EXPECT_EQ(status("--help", &out), 0);
-  EXPECT_NE(
-      out.find("usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--lang ja|en] [FILE]"),
-      std::string::npos)
+  EXPECT_NE(out.find("usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--detail] [--lang "
+                     "ja|en] [FILE]"),
+            std::string::npos)
       << out;
   EXPECT_EQ(status("--version", &out), 0);
   EXPECT_EQ(out.find("formtext-explain "), 0u) << out;
@@ -357,9 +365,12 @@ TEST_F(ExplainTest, SpeaksTheUsersLanguage) {
   std::string svg;
   std::string text = explain(input, &svg);
   EXPECT_EQ(text.find("クリック位置 x: 17.5\n文字幅の表: [0] hcw [1] 2 [2] 3 [3] 4\n"), 0u) << text;
-  EXPECT_NE(text.find("  切り替え: 8 文字目の ○（x = 16.5）を ○^o● にしました"), std::string::npos)
+  EXPECT_NE(text.find("  切り替え: 8 文字目の ○（x = 16.5）。r_temp.txt では ○^o● になります"),
+            std::string::npos)
       << text;
-  EXPECT_NE(text.find("     8  ○  16.5  記号  範囲 (16.5, 23]  <- 切り替え"), std::string::npos)
+  EXPECT_NE(text.find("     8  ○  16.5  記号  16.5 より右、23 までをクリックすると切り替わります  "
+                      "<- 切り替え"),
+            std::string::npos)
       << text;
   EXPECT_NE(svg.find("x（図面の単位）"), std::string::npos);
   tool_ = tool + " --lang en";

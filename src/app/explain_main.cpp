@@ -2,7 +2,7 @@
 // click, the metrics it picks, the x of every character and its click zone,
 // and which glyph the click hits, or why none. Writes no r_temp.txt.
 //
-// Usage: formtext-explain [--svg FILE] [--all] [--lang ja|en] [FILE]
+// Usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--detail] [--lang ja|en] [FILE]
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,6 +24,7 @@ struct Command {
   std::optional<std::string> svg;
   std::optional<std::string> out;  // the explanation to a file, for Notepad
   bool all = false;
+  bool detail = false;
   bool help = false;
   bool version = false;
   Language language = userLanguageIsJapanese() ? Language::kJapanese : Language::kEnglish;
@@ -55,6 +56,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
       command.out = args[++i];
     } else if (arg == "--all") {
       command.all = true;
+    } else if (arg == "--detail") {
+      command.detail = true;
     } else if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?" || arg == "/h") {
       command.help = true;
     } else if (arg == "--version" || arg == "-V") {
@@ -165,7 +168,7 @@ int run(const Command& command) {
       check.take(std::string_view(block.data(), n));
     }
     source.rewind();
-    ExplainOptions options{command.language, command.all, command.svg.has_value()};
+    ExplainOptions options{command.language, command.all, command.detail, command.svg.has_value()};
     Explainer explainer(options, [&](std::string_view piece) {
       if (text == stdout) {
         writeUtf8(stdout, piece);

@@ -185,8 +185,9 @@ void Explainer::lineDone(std::size_t number, std::string_view line, const TextSt
            {toUtf8(state.classLine), formatNumber(state.alignment),
             formatNumber(layout.metrics.charWidth), formatNumber(layout.metrics.charSpacing)}));
   const WordSlots words = splitWords(line, 4);
-  say(fill(words_.head, {formatNumber(layout.headX), toUtf8(words[1]), toUtf8(words[3]),
-                         formatNumber(state.alignment)}));
+  say(fill(options_.detail ? words_.headDetail : words_.head,
+           {formatNumber(layout.headX), toUtf8(words[1]), toUtf8(words[3]),
+            formatNumber(state.alignment)}));
   say(fill(words_.click, {formatNumber(picture_.clickX.value_or(kDefaultClickX))}));
   // The text as it is laid out: dates in, markers out, before the flip; it
   // becomes the line as written once the hit glyph is flipped in it.
@@ -278,7 +279,7 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
     std::string text = std::to_string(i + 1);
     if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
     text += "  ";
-    text += cell.bytes == " " ? std::string("(blank)") : toUtf8(cell.bytes);
+    text += cell.bytes == " " ? std::string(words_.blank) : toUtf8(cell.bytes);
     text += "  " + formatNumber(cell.leftX);
     if (glyph != nullptr) {
       text += "  " + std::string(words_.glyph) + "  " +
@@ -361,6 +362,12 @@ std::string toUtf8(std::string_view text) {
 
 std::string formatNumber(double value) {
   char buf[32];
+  // Whole numbers as whole numbers (-100000, not -1e+05), so that every
+  // figure is written one way; the rest in their shortest form.
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+    auto whole = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    return std::string(buf, whole.ptr);
+  }
   auto result = std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, result.ptr);
 }

@@ -29,6 +29,7 @@ namespace formtext {
 struct ExplainOptions {
   Language language = Language::kEnglish;
   bool everyCharacter = false;  // --all
+  bool detail = false;          // --detail: how each figure is worked out
   bool picture = false;         // keep what the SVG draws
 };
 

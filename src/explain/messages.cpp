@@ -7,8 +7,12 @@ namespace {
 constexpr Messages kEnglish = {
     .warnBom =
         "warning: this file starts with a UTF-8 byte-order mark, so it looks like UTF-8; "
-        "the host writes code page 932 (Shift_JIS)",
-    .warnUtf8 = "warning: this file looks like UTF-8; the host writes code page 932 (Shift_JIS)",
+        "the host writes code page 932 (Shift_JIS). Save it again as Shift_JIS (in Notepad: "
+        "Save As, encoding ANSI on a Japanese Windows), or let the drawing program write it anew",
+    .warnUtf8 =
+        "warning: this file looks like UTF-8; the host writes code page 932 (Shift_JIS). Save it "
+        "again as Shift_JIS (in Notepad: Save As, encoding ANSI on a Japanese Windows), or let "
+        "the drawing program write it anew",
     .warnBytes = "warning: line {0} holds bytes that are no code page 932 character",
     .dateStyle = "date style: {0}, as {1} sets it",
     .dateStyleDefault = "date style: {0}, the default (no settings file at {1})",
@@ -36,7 +40,9 @@ constexpr Messages kEnglish = {
     .written = "  written: {0}",
     .form = "  holds glyphs: yes, so its characters are laid out",
     .metrics = "  size class {0}, alignment {1}: width {2}, spacing {3}",
-    .head = "  head x {0} = reference x {1} - extent {2} * alignment {3} / 2",
+    .head = "  head x {0}",
+    .headDetail = "  head x {0} = reference x {1} - extent {2} * alignment {3} / 2",
+    .blank = "(blank)",
     .click = "  click x {0}",
     .cells = "  characters (left x; a glyph flips for a click in its zone):",
     .glyph = "glyph",
@@ -66,13 +72,15 @@ constexpr Messages kEnglish = {
     .svgLeftOut = "{0} left out",
     .svgMoreForms = "{0} more forms are not drawn",
     .usage =
-        "usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--lang ja|en] [FILE]\n"
+        "usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--detail] [--lang ja|en] "
+        "[FILE]\n"
         "  Shows what formtext sees in an exchange file (jwc_temp.txt in the current\n"
         "  folder unless FILE is given): the click, the metrics, the left x of every\n"
         "  character and which glyph the click flips. Writes no r_temp.txt.\n"
         "  --svg FILE   also draws the forms to scale into an SVG picture\n"
         "  --out FILE   writes the explanation to FILE (UTF-8, for Notepad)\n"
         "  --all        lists every character of long text items\n"
+        "  --detail     shows how each figure is worked out\n"
         "  --lang ja|en the language (default: the user's)\n"
         "  --version    the version\n",
     .unknownOption = "formtext-explain: unknown option {0}",
@@ -99,10 +107,13 @@ constexpr Messages kEnglish = {
 constexpr Messages kJapanese = {
     .warnBom =
         "注意: このファイルは先頭に UTF-8 の BOM があり、UTF-8 のようです。"
-        "作図ソフトはコードページ 932（Shift_JIS）で書きます",
+        "作図ソフトはコードページ 932（Shift_JIS）で書きます。Shift_JIS で保存し直すか"
+        "（メモ帳では「名前を付けて保存」で文字コードを ANSI にします）、作図ソフトに書き直させて"
+        "ください",
     .warnUtf8 =
-        "注意: このファイルは UTF-8 のようです。作図ソフトはコードページ "
-        "932（Shift_JIS）で書きます",
+        "注意: このファイルは UTF-8 のようです。作図ソフトはコードページ 932（Shift_JIS）で"
+        "書きます。Shift_JIS で保存し直すか（メモ帳では「名前を付けて保存」で文字コードを ANSI "
+        "にします）、作図ソフトに書き直させてください",
     .warnBytes = "注意: {0} 行目に、コードページ 932 の文字ではないバイトがあります",
     .dateStyle = "日付の書き方: {0}（{1} の設定）",
     .dateStyleDefault = "日付の書き方: {0}（既定。{1} に設定ファイルはありません）",
@@ -124,17 +135,19 @@ constexpr Messages kJapanese = {
     .line = "{0} 行目: {1}",
     .noForm = "  記号: ラジオボタンもチェックボックス（○、◯、□、■）もないので、日付だけを入れます",
     .written = "  書き出し: {0}",
-    .form = "  記号: あるので、文字を並べます",
+    .form = "  記号: あり。各文字の位置を求めます",
     .metrics = "  文字種 {0}、文字寄せ {1}: 文字幅 {2}、文字間隔 {3}",
-    .head = "  先頭の x {0} = 基準の x {1} - 幅 {2} × 文字寄せ {3} ÷ 2",
+    .head = "  先頭の x: {0}",
+    .headDetail = "  先頭の x {0} = 基準の x {1} - 幅 {2} × 文字寄せ {3} ÷ 2",
+    .blank = "（空白）",
     .click = "  クリック位置 x {0}",
     .cells = "  文字（左端の x。記号は、その範囲をクリックすると切り替わります）:",
     .glyph = "記号",
     .hitMark = "<- 切り替え",
-    .zone = "範囲 ({0}, {1}]",
-    .zoneOpen = "範囲 ({0}, ...)",
+    .zone = "{0} より右、{1} までをクリックすると切り替わります",
+    .zoneOpen = "{0} より右をクリックすると切り替わります",
     .leftOut = "  …（{0} 文字を省略しました。--all ですべて表示します）",
-    .hit = "  切り替え: {2}の {0}（x = {1}）を {3} にしました",
+    .hit = "  切り替え: {2}の {0}（x = {1}）。r_temp.txt では {3} になります",
     .noHit = "  切り替えなし: {0}",
     .nanClick = "クリック位置の x が数値ではありません",
     .noGlyph = "文字列に記号がありません（記号は文字列より前にあります）",
@@ -156,7 +169,8 @@ constexpr Messages kJapanese = {
     .svgLeftOut = "{0} 文字省略",
     .svgMoreForms = "ほかの {0} 個のフォームは描いていません",
     .usage =
-        "使い方: formtext-explain [--svg ファイル] [--out ファイル] [--all] [--lang ja|en] "
+        "使い方: formtext-explain [--svg ファイル] [--out ファイル] [--all] [--detail] [--lang "
+        "ja|en] "
         "[ファイル]\n"
         "  交換ファイル（指定がなければ今のフォルダーの jwc_temp.txt）を formtext が\n"
         "  どう読むかを表示します。クリック位置、文字幅、各文字の左端の x、どの記号が\n"
@@ -164,6 +178,7 @@ constexpr Messages kJapanese = {
         "  --svg ファイル  フォームの図を SVG ファイルに書きます\n"
         "  --out ファイル  説明をファイルに書きます（メモ帳で読める UTF-8）\n"
         "  --all           長い文字列の文字もすべて表示します\n"
+        "  --detail        各数値の求め方も表示します\n"
         "  --lang ja|en    表示の言語（既定はユーザーの言語）\n"
         "  --version       版を表示します\n",
     .unknownOption = "formtext-explain: {0} というオプションはありません",

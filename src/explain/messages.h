@@ -20,7 +20,7 @@ struct Messages {
   std::string_view dateStyle, dateStyleDefault, dateStyleFallback, settingsUnreadable,
       settingsUnknownStyle, settingsWrongSection;
   std::string_view clickX, clickNone, clickUnread, notReadBefore, widthTable, spacingTable, none;
-  std::string_view line, noForm, written, form, metrics, head, click, cells;
+  std::string_view line, noForm, written, form, metrics, head, headDetail, blank, click, cells;
   std::string_view glyph, hitMark, zone, zoneOpen, leftOut;
   std::string_view hit, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft;
   std::string_view failed, cause;
