@@ -129,6 +129,18 @@ TEST_F(ExplainTest, NamesTheFailingLineAndLabel) {
       << text;
 }
 
+// The click's line lies under the boxes and their labels, never over the
+// text that says what the hit glyph became.
+TEST_F(ExplainTest, TheClickLiesUnderTheLabels) {
+  std::string svg;
+  explain(worked("3.4"), &svg);
+  const std::size_t click = svg.find("<line class=\"click\"");
+  const std::size_t firstCell = svg.find("<rect class=\"cell");
+  ASSERT_NE(click, std::string::npos);
+  ASSERT_NE(firstCell, std::string::npos);
+  EXPECT_LT(click, firstCell);
+}
+
 TEST_F(ExplainTest, TheSvgOfAFailedRunSaysSo) {
   std::string svg;
   explain("hp1ch abc\n", &svg);

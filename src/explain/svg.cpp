@@ -121,8 +121,9 @@ std::string explanationSvg(const Picture& picture, Language language) {
          px(height) + "\" viewBox=\"0 0 " + px(width) + " " + px(height) +
          "\" font-family=\"sans-serif\">\n";
   svg +=
-      "<style>.cell{fill:#ffffff;stroke:#8a8a8a}.glyph{fill:#fff1a8;stroke:#b08a00}"
-      ".hit{fill:#ff9248;stroke:#b03a00}.zone{fill:#9ecbff;fill-opacity:0.45}"
+      "<style>.cell{fill:#ffffff;fill-opacity:0.8;stroke:#8a8a8a}"
+      ".glyph{fill:#fff1a8;fill-opacity:0.85;stroke:#b08a00}"
+      ".hit{fill:#ff9248;fill-opacity:0.85;stroke:#b03a00}.zone{fill:#9ecbff;fill-opacity:0.45}"
       ".zone.hit{fill:#ff9248;fill-opacity:0.55}.char{font-size:15px;text-anchor:middle}"
       ".row{font-size:13px;fill:#333}.tick{font-size:11px;fill:#333;text-anchor:middle}"
       ".click{stroke:#d0021b;stroke-width:2;stroke-dasharray:6 4}</style>\n";
@@ -136,6 +137,14 @@ std::string explanationSvg(const Picture& picture, Language language) {
     svg += "<text class=\"failed\" x=\"" + px(kLeft) +
            "\" y=\"44\" font-size=\"14\" fill=\"#d0021b\">" + escaped(picture.failure) +
            "</text>\n";
+  }
+
+  // The click first, so that the boxes and their labels stand over it; it
+  // shows through the boxes, not over their text.
+  if (showClick && inside(*picture.clickX)) {
+    const double x = X(*picture.clickX);
+    svg += "<line class=\"click\" x1=\"" + px(x) + "\" y1=\"" + px(kTop - 10) + "\" x2=\"" + px(x) +
+           "\" y2=\"" + px(axisY) + "\" data-x=\"" + formatNumber(*picture.clickX) + "\"/>\n";
   }
 
   for (std::size_t r = 0; r < picture.rows.size(); ++r) {
@@ -197,11 +206,6 @@ std::string explanationSvg(const Picture& picture, Language language) {
   }
   svg += "<text class=\"tick\" x=\"" + px(kLeft + kPlotWidth / 2) + "\" y=\"" + px(axisY + 40) +
          "\">" + escaped(words.svgAxis) + "</text>\n";
-  if (showClick && inside(*picture.clickX)) {
-    const double x = X(*picture.clickX);
-    svg += "<line class=\"click\" x1=\"" + px(x) + "\" y1=\"" + px(kTop - 10) + "\" x2=\"" + px(x) +
-           "\" y2=\"" + px(axisY) + "\" data-x=\"" + formatNumber(*picture.clickX) + "\"/>\n";
-  }
   svg += "</svg>\n";
   return svg;
 }
