@@ -126,7 +126,8 @@ std::string explanationSvg(const Picture& picture, Language language) {
       ".hit{fill:#ff9248;fill-opacity:0.85;stroke:#b03a00}.zone{fill:#9ecbff;fill-opacity:0.45}"
       ".zone.hit{fill:#ff9248;fill-opacity:0.55}.char{font-size:15px;text-anchor:middle}"
       ".row{font-size:13px;fill:#333}.tick{font-size:11px;fill:#333;text-anchor:middle}"
-      ".click{stroke:#d0021b;stroke-width:2;stroke-dasharray:6 4}</style>\n";
+      ".click{stroke:#d0021b;stroke-width:2;stroke-dasharray:6 4}"
+      ".becomes{paint-order:stroke;stroke:#fafafa;stroke-width:4px}</style>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
   const std::string title = showClick ? fill(words.svgTitle, {formatNumber(*picture.clickX)})
                                       : std::string(words.svgNoClick);
@@ -177,8 +178,8 @@ std::string explanationSvg(const Picture& picture, Language language) {
                escaped(text) + "</text>";
       }
       if (hit) {  // what the flip wrote, under the hit cell
-        svg += "<text class=\"tick\" x=\"" + px(x0 + w / 2) + "\" y=\"" + px(y + 52) + "\">" +
-               escaped(fill(words.svgBecomes, {toUtf8(row.written)})) + "</text>";
+        svg += "<text class=\"tick becomes\" x=\"" + px(x0 + w / 2) + "\" y=\"" + px(y + 52) +
+               "\">" + escaped(fill(words.svgBecomes, {toUtf8(row.written)})) + "</text>";
       }
       svg += "\n";
     }
