@@ -1,8 +1,8 @@
 @echo off
 rem Tries formtext on the bundled example: copies it into a fresh temporary
-rem folder, runs formtext.exe there, shows what went in and what came out,
-rem and removes the folder again. "try-example.bat /nopause" does not wait
-rem for a key at the end.
+rem folder, runs formtext.exe there, shows what went in and what came out
+rem with the changed lines marked, and removes the folder again.
+rem "try-example.bat /nopause" does not wait for a key at the end.
 setlocal
 set "here=%~dp0"
 rem Started from inside the zip, Windows extracts this file alone: say so.
@@ -20,11 +20,9 @@ if not exist "%work%\" exit /b 1
 copy /y "%here%examples\jwc_temp.txt" "%work%\jwc_temp.txt" >nul
 pushd "%work%"
 start "" /wait "%here%formtext.exe"
-echo == jwc_temp.txt (what the drawing program wrote) ==
-type jwc_temp.txt
-echo.
-echo == r_temp.txt (what formtext answered) ==
-type r_temp.txt
+rem Both files, headings in Japanese and English, changed lines marked *:
+rem formtext-explain writes them in whatever the console shows.
+"%here%formtext-explain.exe" --compare jwc_temp.txt r_temp.txt
 popd
 rmdir /s /q "%work%"
 if /i not "%~1"=="/nopause" pause

@@ -316,6 +316,22 @@ TEST_F(ExplainTest, CommandLine) {
   EXPECT_NE(out.find("click x: 4\n"), std::string::npos) << out;
 }
 
+// Two files side by side for try-example.bat: numbered, headed in
+// Japanese and English, the changed lines of the second marked.
+TEST_F(ExplainTest, ComparesTwoFilesAndMarksTheChangedLines) {
+  writeFile(temp_.path() / "a.txt", "hq\nsame\n");
+  writeFile(temp_.path() / "b.txt", "hd\r\nsame\r\n");
+  ASSERT_EQ(runIn(temp_.path(), tool_ + " --compare a.txt b.txt", temp_.path() / "console"), 0);
+  std::string text = fromConsole(readFile(temp_.path() / "console"));
+  std::erase(text, '\r');
+  EXPECT_NE(text.find("== a.txt: 作図ソフトが書いた内容 / what the drawing program wrote ==\n"
+                      "  1  hq\n  2  same\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("(* marks a changed line) ==\n* 1  hd\n  2  same\n"), std::string::npos)
+      << text;
+}
+
 // The date style in use, where it came from, and a warning in both
 // languages for a settings file that cannot be used.
 TEST_F(ExplainTest, ShowsTheDateStyleAndWhereItCameFrom) {

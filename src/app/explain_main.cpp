@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/exchange_run.h"
@@ -23,6 +24,9 @@ struct Command {
   std::string input = kInputFileName;
   std::optional<std::string> svg;
   std::optional<std::string> out;  // the explanation to a file, for Notepad
+  // --compare BEFORE AFTER: both files, the changed lines marked (for
+  // try-example.bat)
+  std::optional<std::pair<std::string, std::string>> compare;
   bool all = false;
   bool detail = false;
   bool help = false;
@@ -51,6 +55,10 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
     } else if (arg == "--svg") {
       if (i + 1 >= args.size()) return fill(words.missingValue, {arg});
       command.svg = args[++i];
+    } else if (arg == "--compare") {
+      if (i + 2 >= args.size()) return fill(words.missingValue, {arg});
+      command.compare = std::make_pair(args[i + 1], args[i + 2]);
+      i += 2;
     } else if (arg == "--out") {
       if (i + 1 >= args.size()) return fill(words.missingValue, {arg});
       command.out = args[++i];
@@ -75,6 +83,55 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
 }
 
 void err(std::string_view text) { writeUtf8(stderr, text); }
+
+// The lines of a file, without their line ends; nullopt where it cannot be
+// read.
+std::optional<std::vector<std::string>> linesOf(const std::string& path) {
+  std::FILE* file = openUtf8(path, "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string bytes;
+  char block[1 << 16];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
+  std::fclose(file);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Both files numbered, in Japanese first and then English, the lines of
+// after that differ from before marked with *.
+int compare(const std::string& before, const std::string& after, const Messages& words) {
+  const auto a = linesOf(before), b = linesOf(after);
+  if (!a || !b) {
+    err(fill(words.cannotRead, {!a ? before : after, words.unreadable}) + "\n");
+    return 1;
+  }
+  auto show = [](const std::vector<std::string>& lines, const std::vector<std::string>* base) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const bool changed = base != nullptr && (i >= base->size() || (*base)[i] != lines[i]);
+      std::string number = std::to_string(i + 1);
+      if (number.size() < 2) number.insert(0, 1, ' ');
+      text += (changed ? "*" : " ") + number + "  " + toUtf8(lines[i]) + "\n";
+    }
+    return text;
+  };
+  writeUtf8(stdout, "== " + before +
+                        ": 作図ソフトが書いた内容 / what the drawing program wrote ==\n" +
+                        show(*a, nullptr) + "\n== " + after +
+                        ": formtext の答え（* は変わった行） / formtext's answer (* marks a "
+                        "changed line) ==\n" +
+                        show(*b, &*a));
+  std::fflush(stdout);
+  return 0;
+}
 
 // True where path names the open file itself, by identity.
 bool isSameFile(const std::string& path, std::FILE* open) {
@@ -229,6 +286,7 @@ int main(int argc, char** argv) {
     writeUtf8(stdout, words.usage);
     return 0;
   }
+  if (command.compare) return compare(command.compare->first, command.compare->second, words);
   if (command.version) {
     writeUtf8(stdout, "formtext-explain " FORMTEXT_VERSION "\n");
     return 0;
