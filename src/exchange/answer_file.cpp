@@ -54,11 +54,13 @@ void removeLeftovers(const std::string& path) {
   }
 }
 
-}  // namespace
-
-std::string AnswerFile::temporaryName(const std::string& path, unsigned long pid, int attempt) {
+// The temporary file of a run of this process: path, a dot, the process
+// id, a dash, the attempt and ".tmp", as ownerOf reads it back.
+std::string temporaryName(const std::string& path, unsigned long pid, int attempt) {
   return path + "." + std::to_string(pid) + "-" + std::to_string(attempt) + ".tmp";
 }
+
+}  // namespace
 
 AnswerFile::AnswerFile(const char* path) : path_(path) {
   endQuietlyOnSignals();

@@ -43,10 +43,6 @@ class AnswerFile {
   // failed (a full disk) is not put in place: the host finds none.
   void commit();
 
-  // The temporary file of a run of this process: path, a dot, the process
-  // id, a dash, the attempt and ".tmp".
-  static std::string temporaryName(const std::string& path, unsigned long pid, int attempt);
-
  private:
   bool writeInPlace();
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cp932_text.h"
+
 #include "platform/platform.h"
 #include "text/text_bytes.h"
 
@@ -44,14 +46,6 @@ TEST(SettingsTest, AFileGivesItsStyleOrIsAsNone) {
     EXPECT_EQ(settings.fromFile, row.problem == Problem::kNone && row.style != DateStyle::kIso);
   }
   EXPECT_EQ(parseSettings("[date]\nstyle = reiwa\n").value, "reiwa");
-}
-
-std::string cp932ToUtf8(std::string_view bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += charLengthAt(bytes, i)) {
-    EXPECT_TRUE(appendCp932AsUtf8(bytes.substr(i, charLengthAt(bytes, i)), out));
-  }
-  return out;
 }
 
 // The example that the zip ships, copied as formtext.ini, chooses wareki.

@@ -7,22 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "cp932_text.h"
+
 #include "platform/platform.h"
 #include "text/text_bytes.h"
 
 namespace formtext {
 namespace {
-
-// The tool never converts text; the test does, to hold every label byte
-// against its readable form.
-std::string cp932ToUtf8(std::string_view bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += charLengthAt(bytes, i)) {
-    EXPECT_TRUE(appendCp932AsUtf8(bytes.substr(i, charLengthAt(bytes, i)), out))
-        << "not code page 932 at byte " << i;
-  }
-  return out;
-}
 
 TEST(StepLabelTest, EveryLabelIsItsCodePage932Text) {
   const std::pair<Step, const char*> table[] = {

@@ -139,12 +139,11 @@ void Explainer::headerRead(const ExchangeHeader& header, std::size_t stoppedAt) 
   if (header.clickRecord) say(fill(words_.clickX, {formatNumber(header.clickX)}));
   if (unread) {
     say(*unread);
-  } else if (header.clickRecord) {
-  } else if (stoppedAt != 0) {
-    say(fill(words_.notReadBefore,
-             {words_.clickX.substr(0, words_.clickX.find('{')), std::to_string(stoppedAt)}));
-  } else {
-    say(words_.clickNone);
+  } else if (!header.clickRecord) {
+    say(stoppedAt == 0
+            ? std::string(words_.clickNone)
+            : fill(words_.notReadBefore,
+                   {words_.clickX.substr(0, words_.clickX.find('{')), std::to_string(stoppedAt)}));
   }
   auto table = [this, stoppedAt](std::string_view name, const std::vector<std::string>& fields) {
     if (fields.empty() && stoppedAt != 0) {

@@ -123,8 +123,8 @@ struct Pending {
 
 std::size_t ParallelStage::workers() {
   if (!workers_) {
-    const std::size_t cpus = options_.workers != 0 ? options_.workers : usableCpuCount();
-    workers_ = std::min<std::size_t>(cpus, options_.workers != 0 ? cpus : 8);
+    workers_ =
+        options_.workers != 0 ? options_.workers : std::min<std::size_t>(usableCpuCount(), 8);
   }
   return *workers_;
 }
