@@ -1,7 +1,9 @@
 // Every allocation of a realistic run failed in turn: allocation number N
 // throws std::bad_alloc, for N = 1, 2, ... until a run needs fewer than N.
 // Each run must end with the lines before the failing one and the label of
-// the step under way, which is reported without allocating.
+// the step under way, which is reported without allocating; or, where the
+// allocation failed in the one read that serves both passes, whole, as
+// the two passes that then answer it meet no failure.
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -90,8 +92,13 @@ std::optional<Step> stepOfLabel(std::string_view label) {
   return std::nullopt;
 }
 
-TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
-  const std::string input = realisticInput();
+struct FailedInTurn {
+  long long points = 0;      // allocations failed in turn
+  long long whole = 0;       // of them, runs that were answered whole all the same
+  std::set<Step> labels;     // the labels the others ended with
+};
+
+FailedInTurn failEachAllocation(const std::string& input) {
   const DateSource today = fixedDate({2026, 12, 24});
   std::vector<std::string> inputLines =
       splitLines(replaceAll(input, "\n", "\r\n"));  // no "\r" in this input
@@ -102,11 +109,10 @@ TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
     exchangeBytes(input, today, sink);
   }
   const std::vector<std::string> completeLines = splitLines(complete);
-  ASSERT_EQ(completeLines.size(), inputLines.size());
+  EXPECT_EQ(completeLines.size(), inputLines.size());
 
-  long long n = 0;
-  std::set<Step> seen;
-  for (;; ++n) {
+  FailedInTurn result;
+  for (long long& n = result.points;; ++n) {
     std::string out;
     out.reserve(1 << 20);
     StringSink sink(out, 1 << 20);
@@ -118,6 +124,10 @@ TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
       EXPECT_EQ(out, complete);
       break;
     }
+    if (out == complete) {
+      ++result.whole;
+      continue;
+    }
     std::size_t done = 0, at = 0;
     while (done < completeLines.size()) {
       std::string line = completeLines[done] + "\r\n";
@@ -125,21 +135,33 @@ TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
       at += line.size();
       ++done;
     }
-    ASSERT_LT(done, inputLines.size()) << "allocation " << n;
     std::string_view label = std::string_view(out).substr(at);
     const std::optional<Step> step = stepOfLabel(label);
-    ASSERT_TRUE(step.has_value()) << "allocation " << n << " at line " << done << ": " << label;
+    EXPECT_TRUE(step.has_value()) << "allocation " << n << " at line " << done << ": " << label;
+    if (!step) continue;
     EXPECT_TRUE(stepInfo(*step).reported) << "a step said never to be seen: " << label;
-    seen.insert(*step);
+    result.labels.insert(*step);
   }
+  return result;
+}
+
+TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
+  // Header records first: one read answers it, and answers again where it
+  // failed.
+  const FailedInTurn first = failEachAllocation(realisticInput());
+  EXPECT_GT(first.points, 5);
+  EXPECT_EQ(first.whole, first.points);
+  // A click record after the form items: the two passes answer it, after
+  // a first read that found it.
+  const FailedInTurn late = failEachAllocation(realisticInput() + "hp1ch 12 0\n");
+  EXPECT_GT(late.whole, 0);
   // Memory runs out only where something is stored: the tables, the class
   // line, and the window for the next line (under the label of the line
   // before it, or the empty one before the first line).
-  EXPECT_EQ(seen, (std::set<Step>{Step::kNone, Step::kWidthRecord, Step::kSpacingRecord,
-                                  Step::kClassRecord}));
-  EXPECT_GT(n, 5);
-  RecordProperty("allocation_points", static_cast<int>(n));
-  std::printf("allocation points failed in turn: %lld\n", n);
+  EXPECT_EQ(late.labels, (std::set<Step>{Step::kNone, Step::kWidthRecord, Step::kSpacingRecord,
+                                         Step::kClassRecord}));
+  RecordProperty("allocation_points", static_cast<int>(first.points + late.points));
+  std::printf("allocation points failed in turn: %lld and %lld\n", first.points, late.points);
 }
 
 }  // namespace

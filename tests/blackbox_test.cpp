@@ -518,8 +518,7 @@ class FaultTest : public BlackBoxTest {
   std::string faults_;
 };
 
-// Three megabytes of drawing: pass one reads it in several windows, and
-// pass two reads it again.
+// Three megabytes of drawing, read in several windows.
 std::string largeDrawing(char glyph) {
   std::string item =
       std::string("ch 0 0 9 0 \"") + (glyph == 'o' ? "\x81\x9B" : "\x81\xA0") + "[]\n";
@@ -527,22 +526,29 @@ std::string largeDrawing(char glyph) {
 }
 
 TEST_F(FaultTest, AnInputThatChangesUnderTheRunGivesNoAnswer) {
-  const std::string original = largeDrawing('o');
-  const std::string other = largeDrawing('b');  // the same size, other bytes
-  ASSERT_EQ(original.size(), other.size());
-  writeFile(root_ / "other.txt", other);
+  // One read answers the drawing; a click record at its end takes that read
+  // and then the two passes, each a read of its own.
+  const std::string late = "hp1ch 2 0\n";
   const struct {
     const char* settings;
+    bool lateClick;
   } table[] = {
-      {"FAULT_INPUT=truncate FAULT_AT=read:1"},   // right after the open
-      {"FAULT_INPUT=truncate FAULT_AT=read:2"},   // in pass one
-      {"FAULT_INPUT=truncate FAULT_AT=rewind"},   // between the passes
-      {"FAULT_INPUT=truncate FAULT_AT=again:2"},  // in pass two
-      {"FAULT_INPUT=rewrite FAULT_AT=read:2"},   {"FAULT_INPUT=rewrite FAULT_AT=rewind"},
-      {"FAULT_INPUT=rewrite FAULT_AT=again:2"},
+      {"FAULT_INPUT=truncate FAULT_AT=read:1", false},  // right after the open
+      {"FAULT_INPUT=truncate FAULT_AT=read:2", false},  // in the one read
+      {"FAULT_INPUT=rewrite FAULT_AT=read:2", false},
+      {"FAULT_INPUT=rewrite FAULT_AT=write:1", false},  // after it
+      {"FAULT_INPUT=truncate FAULT_AT=rewind", true},   // before pass one
+      {"FAULT_INPUT=truncate FAULT_AT=again:2", true},  // in pass one or two
+      {"FAULT_INPUT=rewrite FAULT_AT=rewind", true},
+      {"FAULT_INPUT=rewrite FAULT_AT=again:2", true},
+      {"FAULT_INPUT=rewrite FAULT_AT=write:1", true},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.settings);
+    const std::string original = largeDrawing('o') + (row.lateClick ? late : "");
+    const std::string other = largeDrawing('b') + (row.lateClick ? late : "");
+    ASSERT_EQ(original.size(), other.size());  // the same size, other bytes
+    writeFile(root_ / "other.txt", other);
     input(original);
     const ToolRun result =
         runWith(std::string(row.settings) + " FAULT_WITH='" + (root_ / "other.txt").string() + "'");
@@ -553,7 +559,7 @@ TEST_F(FaultTest, AnInputThatChangesUnderTheRunGivesNoAnswer) {
   // A small input, read once: a change after its one read is seen too.
   input("hq\n");
   writeFile(root_ / "other.txt", "hq\nx\n");
-  EXPECT_EQ(runWith("FAULT_INPUT=rewrite FAULT_AT=read:2 FAULT_WITH='" +
+  EXPECT_EQ(runWith("FAULT_INPUT=rewrite FAULT_AT=write:1 FAULT_WITH='" +
                     (root_ / "other.txt").string() + "'")
                 .output,
             "");
@@ -562,10 +568,11 @@ TEST_F(FaultTest, AnInputThatChangesUnderTheRunGivesNoAnswer) {
 TEST_F(FaultTest, AnInputReplacedUnderTheRunGivesNoAnswer) {
   // The run reads the file it opened to the end; the file renamed over its
   // name leaves it without a name, which shows in its change time.
-  for (const char* at : {"read:2", "rewind", "again:2"}) {
+  for (const char* at : {"read:2", "write:1", "rewind", "again:2"}) {
     SCOPED_TRACE(at);
-    input(largeDrawing('o'));
-    writeFile(root_ / "other.txt", largeDrawing('b'));
+    // A click record at the end, so that the input is read again.
+    input(largeDrawing('o') + "hp1ch 2 0\n");
+    writeFile(root_ / "other.txt", largeDrawing('b') + "hp1ch 2 0\n");
     const ToolRun result = runWith(std::string("FAULT_INPUT=rename FAULT_AT=") + at +
                                    " FAULT_WITH='" + (root_ / "other.txt").string() + "'");
     EXPECT_TRUE(result.outputExists);

@@ -3,11 +3,13 @@
 // what the environment asks:
 //
 //   FAULT_INPUT=truncate|rewrite|rename  what happens to jwc_temp.txt
-//   FAULT_AT=read:N|rewind|again:N       when: before the N-th read of the
+//   FAULT_AT=read:N|rewind|again:N|write:N
+//                                        when: before the N-th read of the
 //                                        input (1: after the open), when the
-//                                        input is read again from its start
-//                                        (between the passes), or before the
-//                                        N-th read after that
+//                                        input is first read again from its
+//                                        start, before the N-th read after
+//                                        the latest such rewind, or before
+//                                        the N-th write to another file
 //   FAULT_WITH=PATH                      rewrite: the same-sized bytes to
 //                                        write over it; rename: the file
 //                                        moved over it
@@ -33,6 +35,7 @@ namespace {
 int inputFd = -1;
 long readsSeen = 0;
 long readsAgain = -1;  // counted from the rewind
+long writesSeen = 0;
 bool done = false;
 long long written = 0;
 
@@ -145,6 +148,12 @@ int fseek(FILE* stream, long offset, int whence) {
 }
 
 size_t fwrite(const void* from, size_t size, size_t n, FILE* stream) {
+  if (fileno(stream) != inputFd && fileno(stream) > 2) {
+    const char* when = env("FAULT_AT");
+    if (when != nullptr && std::string_view(when).starts_with("write:") &&
+        ++writesSeen == std::atol(when + 6))
+      act();
+  }
   const char* limit = env("FAULT_WRITE_LIMIT");
   if (limit != nullptr && fileno(stream) != inputFd && fileno(stream) > 2) {
     const long long room = std::atoll(limit) - written;

@@ -17,9 +17,8 @@ namespace formtext {
 
 namespace {
 
-// The window of pass one; pass two's holds the longest line as well. A
-// small input gets a window of its own size, and pass two answers it from
-// the bytes pass one read.
+// The window of a pass; pass two's holds the longest line as well. A small
+// input gets a window of its own size.
 constexpr std::size_t kWindow = 1 << 20;
 
 std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 : kWindow; }
@@ -58,15 +57,10 @@ void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPos
       });
 }
 
-// Pass two on one thread: over the whole input where pass one holds it,
-// else over every line of the source read again.
-void passTwo(ByteSource& source, const InputSeen& seen, std::optional<std::string_view> whole,
-             LineAnswerer& answerer, OutputSink& out, RunPosition& at, RunObserver* observer) {
+// Pass two on one thread, over every line of the source read again.
+void passTwo(ByteSource& source, const InputSeen& seen, LineAnswerer& answerer, OutputSink& out,
+             RunPosition& at, RunObserver* observer) {
   at = {2, 0};
-  if (whole) {
-    answerer.lines(*whole, out);  // all of it in pass one's window: no second read
-    return;
-  }
   const std::size_t limit = seen.size;
   source.rewind();
   LineReader lines(source, limit, seen.longest + windowFor(limit));
@@ -105,49 +99,114 @@ void passTwoOn(PassTwoStage& stage, std::size_t batch, ByteSource& source, const
   if (reader.endedEarly() || reader.inputSize() != limit) throw InputLost();
 }
 
-}  // namespace
+// The one failure path's cases: a step that could not be done, or memory
+// that ran out. Anything else is a fault of the tool and goes on up.
+template <typename Run>
+bool stepFails(Run&& run) {
+  try {
+    run();
+  } catch (const StepFailure&) {
+    return true;
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (const std::length_error&) {
+    return true;
+  }
+  return false;
+}
 
-void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
-                    RunObserver* observer, PassTwoStage* stage, DateStyle style) {
+// Both passes in one read, for an input whose header records all stand
+// before the first line whose answer reads the header, as the host writes
+// them: true where it answered every line so. False, with the answer begun
+// but not whole, at a header record after such a line, at a step that
+// failed (a header record after it may change what the failure reports)
+// and at a line longer than the window: the two passes then answer from
+// the start.
+bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, DateStyle style,
+             OutputSink& out) {
+  bool whole = true, ended = true;
+  const bool failed = stepFails([&] {
+    RunDate date(today, style);
+    ExchangeHeader header;
+    StepLabel label;
+    label.set(Step::kSpacingRecord);  // where pass one leaves it
+    LineAnswerer answerer(header, date, label);
+    LineReader lines(source, limit, windowFor(limit));
+    auto stop = [&] {
+      whole = false;
+      lines.stop();
+    };
+    lines.forEach(
+        [&](std::string_view) {
+          stop();
+          return false;
+        },
+        [&](std::string_view line) {
+          if (!whole) return;  // the rest of a block after a stop
+          if (!line.empty() && line[0] == kHeaderKeyStart && isHeaderRecord(line)) {
+            if (answerer.readHeader()) return stop();
+            // Its labels give way to the line's own steps, as in pass two.
+            readHeaderRecord(line, header, label);
+          }
+          answerer.line(line, out);
+        },
+        [&](std::size_t n) {
+          if (whole) answerer.emptyLines(n, out);
+        });
+    ended = !lines.endedEarly();
+  });
+  if (failed || !whole) return false;
+  if (!ended) throw InputLost();
+  return true;
+}
+
+// The two passes, each over the whole input.
+void twoPasses(ByteSource& source, std::size_t limit, const DateSource& today, DateStyle style,
+               OutputSink& out, RunObserver* observer, PassTwoStage* stage) {
   StepLabel label;
   RunPosition at;
   ExchangeHeader header;
   bool headerShown = false;
-  auto fail = [&] {
-    out.write(label.text());
-    if (observer == nullptr) return;
-    if (!headerShown) observer->headerRead(header, at.line);
-    observer->failed(at.pass, at.line, label.step());
-  };
-  try {
+  const bool failed = stepFails([&] {
     std::optional<LineReader> lines(std::in_place, source, limit, windowFor(limit));
     passOne(*lines, header, label, at, observer);
     // Fewer bytes than pass one was told of: the file changed under it.
     if (lines->endedEarly()) throw InputLost();
     const InputSeen seen{lines->inputSize(), lines->longestLine()};
+    lines.reset();  // its window goes before pass two's come
     headerShown = true;
     if (observer) observer->headerRead(header, 0);
     RunDate date(today, style);
     LineAnswerer answerer(header, date, label);
-    const std::optional<std::string_view> whole =
-        observer == nullptr ? lines->whole() : std::nullopt;
-    if (!whole) lines.reset();  // its window goes before pass two's come
     const std::size_t batch =
-        stage != nullptr && !whole && observer == nullptr ? stage->batchFor(seen.size) : 0;
+        stage != nullptr && observer == nullptr ? stage->batchFor(seen.size) : 0;
     if (batch > 0) {
       passTwoOn(*stage, batch, source, seen, answerer, date, out, at);
     } else {
-      passTwo(source, seen, whole, answerer, out, at, observer);
+      passTwo(source, seen, answerer, out, at, observer);
     }
-  } catch (const StepFailure&) {
-    // The one failure path: a step that could not be done, or memory that
-    // ran out. Anything else is a fault of the tool and goes on up.
-    fail();
-  } catch (const std::bad_alloc&) {
-    fail();
-  } catch (const std::length_error&) {
-    fail();
+  });
+  if (!failed) return;
+  out.write(label.text());
+  if (observer == nullptr) return;
+  if (!headerShown) observer->headerRead(header, at.line);
+  observer->failed(at.pass, at.line, label.step());
+}
+
+}  // namespace
+
+void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
+                    RunObserver* observer, PassTwoStage* stage, DateStyle style) {
+  const bool alone = observer == nullptr && (stage == nullptr || stage->batchFor(limit) == 0);
+  if (alone && onePass(source, limit, today, style, out)) {
+    out.flush();
+    return;
   }
+  if (alone) {
+    if (!out.restart()) throw AnswerLost();
+    source.rewind();
+  }
+  twoPasses(source, limit, today, style, out, observer, stage);
   out.flush();
 }
 
@@ -190,6 +249,9 @@ int runExchange(PassTwoStage* stage) {
     answerInto(answer.file(), stage, readSettings().dateStyle);
   } catch (const InputLost&) {
     // No half answer from an input that could not be read to the end.
+    answer.discard();
+  } catch (const AnswerLost&) {
+    // Nor from one begun twice where the first could not be taken back.
     answer.discard();
   } catch (...) {
     // Memory ran out before the run began, or a fault of the tool: lines

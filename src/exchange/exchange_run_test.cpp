@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,31 +52,95 @@ TEST(ExchangeBytesTest, AFailureEndsTheOutputWithItsLabel) {
       std::string("hcw 2\r\nhcd 0\r\nc\r\nd\r\n") + std::string(stepInfo(Step::kHeadX).label));
 }
 
+// The two passes, each a read of its own: a watched run takes them always.
+std::string runInTwoPasses(std::string_view input) {
+  struct Watcher : RunObserver {
+    void headerRead(const ExchangeHeader&, std::size_t) override {}
+    void lineDone(std::size_t, std::string_view, const TextState&, const ItemResult&) override {}
+    void failed(int, std::size_t, Step) override {}
+  } watcher;
+  std::string out;
+  StringSink sink(out);
+  exchangeBytes(input, fixedDate({2026, 12, 24}), sink, &watcher);
+  return out;
+}
+
+TEST(ExchangeBytesTest, OneReadAnswersAsTheTwoPasses) {
+  const std::string radio = "ch 0 0 20 0 \"\x81\x9B" "A\x81\x9B" "B[]\n";
+  const std::string header = "hp1ch 3.4 10\nhcw 2 3 4\nhcd 0.5 1 1\n";
+  const std::string cases[] = {
+      header + radio + "cn2\n" + radio + "\n\n" + std::string(200, '\n') + "hq\n",
+      // Header records before the first form, after other lines.
+      "ch 1 2 3 4 \"[]\nlg 1\n" + header + radio,
+      // A state record that fails, first and later.
+      "cc\n" + header, header + "ch 0 0 0 0 \"x\ncc+\n",
+      // Header records after a form: they hold for it all the same.
+      radio + header, header + radio + "hp1ch 0\n",
+      header + "cn3\n" + radio + "hcw 9\n",
+      // A failure, and a header record after it that changes what fails.
+      header + "cn4\n" + radio + "a\n", header + "cn4\n" + radio + "hcw 2\nhcd 1\n",
+      header + "cn4\n" + radio + "hp1ch x\n",
+      header + "ch x 0 0 0 \"\x81\x9B\nhp1ch x\n",
+      // A line longer than the window, and a header record after it.
+      header + "ch 0 0 0 0 \"" + std::string(3 << 20, 'a') + "\x81\x9B\nhp1ch 9\n" + radio,
+  };
+  for (const std::string& input : cases) {
+    SCOPED_TRACE(input.substr(0, 80));
+    EXPECT_EQ(run(input), runInTwoPasses(input));
+  }
+  // The oracle is sound: a later click moves the flip, a failure stays.
+  const std::string headerOut = "hp1ch 3.4 10\r\nhcw 2 3 4\r\nhcd 0.5 1 1\r\n";
+  EXPECT_EQ(run(header + radio + "hp1ch 0\n"),
+            headerOut + "ch 0 0 20 0 \"\x81\x9B" "A\x81\x9B" "B[2026-12-24]\r\nhp1ch 0\r\n");
+  EXPECT_EQ(run(header + "cn4\n" + radio + "a\n"),
+            headerOut + "cn4\r\n" + std::string(stepInfo(Step::kMetrics).label));
+}
+
 // A source that changes between the passes, as a file may.
-class ShrinkingSource : public ByteSource {
+// Gives one text at the first read, each after it at each rewind.
+class ChangingSource : public ByteSource {
  public:
+  explicit ChangingSource(std::vector<std::string_view> texts) : texts_(std::move(texts)) {}
   std::size_t read(char* to, std::size_t n) override {
-    const std::string_view bytes = rewound_ ? "a\n" : "a\nb\nc\n";
+    const std::string_view bytes = texts_[std::min(round_, texts_.size() - 1)];
     const std::size_t count = std::min(n, bytes.size() - at_);
     std::copy_n(bytes.data() + at_, count, to);
     at_ += count;
     return count;
   }
   void rewind() override {
-    rewound_ = true;
+    ++round_;
     at_ = 0;
   }
 
  private:
-  bool rewound_ = false;
+  std::vector<std::string_view> texts_;
+  std::size_t round_ = 0;
   std::size_t at_ = 0;
 };
 
-TEST(ExchangeSourceTest, AnInputThatChangesBetweenThePassesIsLost) {
-  ShrinkingSource source;
+TEST(ExchangeSourceTest, AnInputThatEndsEarlyOrChangesBetweenThePassesIsLost) {
+  // A click record after a form item takes two passes; the input changes
+  // at the second read or the third.
+  const std::string_view late = "hcw 2 2\nhcd 0 0\nch 0 0 0 0 \"\x81\xa0\nhp1ch 9\n";
+  const std::string_view cut = "hcw 2 2\nhcd 0 0\n";
+  const std::vector<std::vector<std::string_view>> cases = {
+      {cut}, {late, cut}, {late, late, cut}};
+  for (const auto& texts : cases) {
+    ChangingSource source(texts);
+    std::string out;
+    StringSink sink(out);
+    EXPECT_THROW(exchangeSource(source, late.size(), fixedDate({2026, 12, 24}), sink), InputLost)
+        << texts.size();
+  }
+  // Read the same three times, it is answered.
+  ChangingSource same({late});
   std::string out;
-  StringSink sink(out);
-  EXPECT_THROW(exchangeSource(source, 6, fixedDate({2026, 12, 24}), sink), InputLost);
+  {
+    StringSink sink(out);
+    exchangeSource(same, late.size(), fixedDate({2026, 12, 24}), sink);
+  }
+  EXPECT_EQ(out, "hcw 2 2\r\nhcd 0 0\r\nch 0 0 0 0 \"\x81\xa1\r\nhp1ch 9\r\n");
 }
 
 // Only the failures of a step become a label; anything else is a fault.

@@ -48,6 +48,9 @@ class LineAnswerer {
   void answer(std::string_view line, OutputSink& out, ItemResult& result);
 
   const ExchangeHeader& header() const { return header_; }
+  // True once a line's answer read the header (the click x, the tables):
+  // a header record read after that would change what is written already.
+  bool readHeader() const { return context_.readHeader(); }
 
   TextState state;   // as the records before the next line set it
   StepLabel& label;  // the step under way, or the last one begun

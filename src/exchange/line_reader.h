@@ -73,19 +73,16 @@ class LineReader {
   template <typename Keep, typename Each, typename Others>
   void forEachFirst(char first, Keep&& keep, Each&& each, Others&& others);
 
+  // Ends the walk of forEach or forEachFirst: no line is handed out after
+  // those of the block being split, and next returns false.
+  void stop() { stopped_ = true; }
+
   // Where the input ended: the bytes before its 0x1A, its end or the limit.
   std::size_t inputSize() const { return consumed_ - (end_ - begin_); }
   // The longest line read so far, line end included.
   std::size_t longestLine() const { return longest_; }
   // True when the source ended before the limit.
   bool endedEarly() const { return endedEarly_; }
-  // The whole input, with kSlack cleared bytes after it, where the window
-  // still holds every byte of it from the first (a small input, read to
-  // its end); else nullopt.
-  std::optional<std::string_view> whole() const {
-    if (!ended_ || consumed_ != end_) return std::nullopt;
-    return std::string_view(buffer_.get(), end_);
-  }
 
  private:
   // The lines of the window's whole blocks go to block(base, q, start,
@@ -130,6 +127,7 @@ class LineReader {
   bool ended_ = false;
   bool endedEarly_ = false;
   bool skipping_ = false;
+  bool stopped_ = false;
   bool maskValid_ = false;
   std::size_t maskAt_ = 0;
   std::uint64_t lineFeeds_ = 0;
@@ -137,6 +135,7 @@ class LineReader {
 
 template <typename Keep>
 bool LineReader::next(std::string_view& line, Keep&& keep) {
+  if (stopped_) return false;
   if (skipping_ && !skipToLineEnd()) return false;
   for (;;) {
     const char* base = buffer_.get();
@@ -179,7 +178,7 @@ void LineReader::sweep(Keep&& keep, Block&& block, One&& one) {
       const char* base = buffer_.get();
       std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
       std::size_t longest = longest_;
-      for (; q + 64 <= end_; q += 64) start = block(base, q, start, longest);
+      for (; q + 64 <= end_ && !stopped_; q += 64) start = block(base, q, start, longest);
       longest_ = longest;
       begin_ = start;
       searched_ = q;

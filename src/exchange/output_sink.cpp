@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace formtext {
 
 OutputSink::OutputSink(std::size_t capacity) : buffer_(new char[capacity]), capacity_(capacity) {}
@@ -37,5 +39,7 @@ FileSink::FileSink(std::FILE* file, std::size_t capacity) : OutputSink(capacity)
 }
 
 void FileSink::emit(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file_); }
+
+bool FileSink::startAgain() { return emptyFile(file_); }
 
 }  // namespace formtext

@@ -11,10 +11,18 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace formtext {
+
+// An answer that had to be begun again could not be taken back: no answer
+// can be made.
+class AnswerLost : public std::runtime_error {
+ public:
+  AnswerLost() : std::runtime_error("the answer could not be begun again") {}
+};
 
 class OutputSink {
  public:
@@ -96,9 +104,17 @@ class OutputSink {
   std::size_t capacity() const { return capacity_; }
   // Hands everything buffered to the destination.
   void flush();
+  // Forgets everything written, buffered or handed on, so that the answer
+  // starts again from nothing; false where the destination cannot.
+  bool restart() {
+    dropBuffered();
+    return startAgain();
+  }
 
  protected:
   virtual void emit(std::string_view bytes) = 0;
+  // Forgets what the destination was handed; false where it cannot.
+  virtual bool startAgain() { return false; }
   // Forgets what is buffered.
   void dropBuffered() { used_ = 0; }
 
@@ -149,14 +165,19 @@ class alignas(64) BoundedSink : public OutputSink {
 class StringSink : public OutputSink {
  public:
   explicit StringSink(std::string& out, std::size_t capacity = 1 << 16)
-      : OutputSink(capacity), out_(out) {}
+      : OutputSink(capacity), out_(out), start_(out.size()) {}
   ~StringSink() override { flush(); }
 
  protected:
   void emit(std::string_view bytes) override { out_.append(bytes); }
+  bool startAgain() override {
+    out_.resize(start_);
+    return true;
+  }
 
  private:
   std::string& out_;
+  std::size_t start_;  // what out held before
 };
 
 // Writes to an open file; write errors are not reported (the host reads
@@ -169,6 +190,7 @@ class FileSink : public OutputSink {
 
  protected:
   void emit(std::string_view bytes) override;
+  bool startAgain() override;
 
  private:
   std::FILE* file_;

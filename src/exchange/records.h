@@ -133,6 +133,9 @@ class ItemContext {
   // The characters of the date, once date() gave it.
   std::size_t dateCharacters() const { return date_->characters(); }
   const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
+  // True once metrics read the header: a later change to it would change
+  // what came before.
+  bool readHeader() const { return readHeader_; }
 
  private:
   std::optional<RunDate> own_;
@@ -140,6 +143,7 @@ class ItemContext {
   std::string_view text_;                      // the date, once this context has asked for it
   std::optional<std::uint64_t> metricsClass_;  // classRecords of metrics_
   TextMetrics metrics_;
+  bool readHeader_ = false;
 };
 
 // Words 1 and 3 of a line (the key is word 0) read as numbers by
