@@ -64,8 +64,12 @@ void BatchReader::fill(Window& into, const Window& after) {
   for (;;) {
     into.lines = ended_ ? into.size : afterLastLineFeed(into.bytes.get(), into.size);
     if (into.lines > 0 || ended_) break;
-    // A full window holds a line longer than any that pass one saw.
-    if (into.size == room_) throw InputLost();
+    // A full window holds a line longer than longest: no batch holds it.
+    if (into.size == room_) {
+      tooLong_ = true;
+      into.size = 0;
+      break;
+    }
     take(into, room_);
   }
   std::memset(into.bytes.get() + into.size, 0, LineReader::kSlack);

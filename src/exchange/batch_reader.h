@@ -22,7 +22,8 @@ namespace formtext {
 // reads on to that line's end.
 class BatchReader {
  public:
-  // longest: no line is longer, line end included, as pass one found.
+  // longest: no line is longer, line end included, as pass one found, or
+  // the longest this reader holds where nothing read the input before.
   BatchReader(ByteSource& source, std::size_t limit, std::size_t longest, std::size_t batch);
   BatchReader(const BatchReader&) = delete;
   BatchReader& operator=(const BatchReader&) = delete;
@@ -34,10 +35,9 @@ class BatchReader {
   // before advance does nothing.
   void readAhead() noexcept;
   // The batch read ahead (read now where readAhead did not run), or empty
-  // at the end. It lives until the next advance, and LineReader::kSlack
-  // readable bytes follow it. Throws InputLost where the input could not
-  // be read, or holds a line longer than longest: it changed since pass
-  // one.
+  // at the end, or at a line longer than longest (tooLong then tells). It
+  // lives until the next advance, and LineReader::kSlack readable bytes
+  // follow it. Throws InputLost where the input could not be read.
   std::string_view advance();
   // The batch that the next advance gives, where readAhead has read it
   // since the last advance and met no failure; else nullopt.
@@ -47,6 +47,8 @@ class BatchReader {
   std::size_t inputSize() const { return consumed_; }
   // True when the source ended before the limit.
   bool endedEarly() const { return endedEarly_; }
+  // True when the batches stopped at a line longer than longest.
+  bool tooLong() const { return tooLong_; }
 
  private:
   struct Window {
@@ -66,6 +68,7 @@ class BatchReader {
   int current_ = 1;  // the window of the batch handed out; the first read goes to 0
   bool readAhead_ = false;
   std::exception_ptr failure_;
+  bool tooLong_ = false;
   std::size_t consumed_ = 0;
   bool ended_ = false;
   bool endedEarly_ = false;

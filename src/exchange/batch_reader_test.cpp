@@ -57,12 +57,14 @@ TEST(BatchReaderTest, EndsWhereTheInputEnds) {
   EXPECT_EQ(batches("ab\ncd\nef\n", 5, 3),
             std::make_tuple(std::string("ab\ncd"), std::size_t{5}, false));
   EXPECT_EQ(batches("ab\ncd", 9, 3), std::make_tuple(std::string("ab\ncd"), std::size_t{5}, true));
-  // A line longer than pass one saw: the input changed in between.
+  // A line longer than the reader holds ends the batches.
   const std::string grown = "ab\n" + std::string(40, 'x') + "\n";
   MemorySource memory(grown);
   BatchReader reader(memory, 44, 3, 4);
   EXPECT_EQ(reader.advance(), "ab\n");
-  EXPECT_THROW(reader.advance(), InputLost);
+  EXPECT_FALSE(reader.tooLong());
+  EXPECT_EQ(reader.advance(), "");
+  EXPECT_TRUE(reader.tooLong());
 }
 
 }  // namespace

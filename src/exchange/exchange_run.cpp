@@ -95,8 +95,9 @@ void passTwoOn(PassTwoStage& stage, std::size_t batch, ByteSource& source, const
   source.rewind();
   const std::size_t limit = seen.size;
   BatchReader reader(source, limit, seen.longest, batch);
-  stage.answer(reader, answerer, date, out);
-  if (reader.endedEarly() || reader.inputSize() != limit) throw InputLost();
+  stage.answer(reader, answerer, date, out, nullptr);
+  // A line longer than pass one saw, or fewer bytes: the file changed.
+  if (reader.tooLong() || reader.endedEarly() || reader.inputSize() != limit) throw InputLost();
 }
 
 // The one failure path's cases: a step that could not be done, or memory
@@ -115,15 +116,18 @@ bool stepFails(Run&& run) {
   return false;
 }
 
+// The longest line that one read for both passes holds on the stage.
+constexpr std::size_t kLongestOnStage = 256 << 10;
+
 // Both passes in one read, for an input whose header records all stand
 // before the first line whose answer reads the header, as the host writes
 // them: true where it answered every line so. False, with the answer begun
 // but not whole, at a header record after such a line, at a step that
 // failed (a header record after it may change what the failure reports)
 // and at a line longer than the window: the two passes then answer from
-// the start.
+// the start. stage, where it takes the input, answers its lines.
 bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, DateStyle style,
-             OutputSink& out) {
+             OutputSink& out, PassTwoStage* stage) {
   bool whole = true, ended = true;
   const bool failed = stepFails([&] {
     RunDate date(today, style);
@@ -131,6 +135,13 @@ bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, Dat
     StepLabel label;
     label.set(Step::kSpacingRecord);  // where pass one leaves it
     LineAnswerer answerer(header, date, label);
+    const std::size_t batch = stage != nullptr ? stage->batchFor(limit) : 0;
+    if (batch > 0) {
+      BatchReader reader(source, limit, kLongestOnStage, batch);
+      whole = stage->answer(reader, answerer, date, out, &header) && !reader.tooLong();
+      ended = !reader.endedEarly();
+      return;
+    }
     LineReader lines(source, limit, windowFor(limit));
     auto stop = [&] {
       whole = false;
@@ -142,13 +153,8 @@ bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, Dat
           return false;
         },
         [&](std::string_view line) {
-          if (!whole) return;  // the rest of a block after a stop
-          if (!line.empty() && line[0] == kHeaderKeyStart && isHeaderRecord(line)) {
-            if (answerer.readHeader()) return stop();
-            // Its labels give way to the line's own steps, as in pass two.
-            readHeaderRecord(line, header, label);
-          }
-          answerer.line(line, out);
+          // What a block holds after a stop is passed over.
+          if (whole && !answerGathering(line, header, false, answerer, out)) stop();
         },
         [&](std::size_t n) {
           if (whole) answerer.emptyLines(n, out);
@@ -197,12 +203,13 @@ void twoPasses(ByteSource& source, std::size_t limit, const DateSource& today, D
 
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
                     RunObserver* observer, PassTwoStage* stage, DateStyle style) {
-  const bool alone = observer == nullptr && (stage == nullptr || stage->batchFor(limit) == 0);
-  if (alone && onePass(source, limit, today, style, out)) {
+  // A watched run sees the header before the lines.
+  const bool oneRead = observer == nullptr;
+  if (oneRead && onePass(source, limit, today, style, out, stage)) {
     out.flush();
     return;
   }
-  if (alone) {
+  if (oneRead) {
     if (!out.restart()) throw AnswerLost();
     source.rewind();
   }

@@ -33,9 +33,12 @@ class PassTwoStage {
   // answerer.lines gives for them one after the other, and leaves answerer
   // in the state and label that answerer would be in. A step that fails
   // comes out as it comes out of answerer.lines, every line before it
-  // written first. date is the run's, which answerer uses too.
-  virtual void answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date,
-                      OutputSink& out) = 0;
+  // written first. date is the run's, which answerer uses too. Where
+  // gathering is given (one read for both passes: answerer reads it), each
+  // line is answered as answerGathering answers it, and false comes back,
+  // the answer begun but not whole, where that gives false; else true.
+  virtual bool answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date,
+                      OutputSink& out, ExchangeHeader* gathering) = 0;
 };
 
 // The two passes over the source's first limit bytes: pass one gathers the

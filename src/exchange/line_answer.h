@@ -61,6 +61,22 @@ class LineAnswerer {
   ItemResult result_;  // kept from line to line, so that no line clears it
 };
 
+// One line of a run that gathers the header as it answers, in one read for
+// both passes: a header record is read into header, which answerer reads,
+// before its own answer. False, with nothing done, for a header record
+// after a line whose answer read the header (read: where answerers other
+// than this one did); the run then takes the two passes.
+inline bool answerGathering(std::string_view line, ExchangeHeader& header, bool read,
+                            LineAnswerer& answerer, OutputSink& out) {
+  if (!line.empty() && line[0] == kHeaderKeyStart && isHeaderRecord(line)) {
+    if (read || answerer.readHeader()) return false;
+    // Its labels give way to the line's own steps, as in pass two.
+    readHeaderRecord(line, header, answerer.label);
+  }
+  answerer.line(line, out);
+  return true;
+}
+
 // What the state records of some lines change, on their own: the state
 // after them is this over the state before them.
 struct StateChange {

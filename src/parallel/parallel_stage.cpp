@@ -45,6 +45,7 @@ struct Part {
   // Why it has no answer: a step failed, or the answer outgrew its room.
   bool failed = false;
   bool full = false;
+  bool readHeader = false;  // an answer of its lines read the header
 };
 
 // A part's state records, or failed where one does not read.
@@ -64,6 +65,7 @@ void answerPart(Part& part, const ExchangeHeader& header, RunDate& date) {
     answerer.state = part.state;
     answerer.lines(part.lines, *part.sink);
     part.state = answerer.state;
+    part.readHeader = answerer.readHeader();
     part.answer = part.sink->finish();
   } catch (const BoundedSink::Full&) {
     part.full = true;
@@ -139,13 +141,20 @@ namespace {
 // A batch cut into parts, each with its state change: fewer than two parts
 // where one thread answers it; scanFailed where a state record does not
 // read, so that one thread answers it and meets that failure in order.
+// A batch that holds a header record, in a run that gathers the header,
+// is answered by one thread too, as the header changes there.
 struct Plan {
   std::vector<Part> parts;
   bool scanFailed = false;
+  bool headerRecords = false;
 };
 
-Plan planBatch(std::string_view batch, std::size_t workers) {
+Plan planBatch(std::string_view batch, std::size_t workers, bool gathering) {
   Plan plan;
+  if (gathering && anyLineWhere(batch, kHeaderKeyStart, isHeaderRecord)) {
+    plan.headerRecords = true;
+    return plan;
+  }
   const std::vector<std::size_t> cuts = cutBatch(batch, workers);
   if (cuts.size() < 3) return plan;
   plan.parts.resize(cuts.size() - 1);
@@ -164,20 +173,43 @@ Plan planBatch(std::string_view batch, std::size_t workers) {
 
 }  // namespace
 
-void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date,
-                           OutputSink& out) {
+bool ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date,
+                           OutputSink& out, ExchangeHeader* gathering) {
+  bool partsReadHeader = false;
+  // One thread's answer of a batch, in order; false where a header record
+  // stands after a line whose answer read the header.
+  auto answerAlone = [&](std::string_view batch) {
+    if (gathering == nullptr) {
+      answerer.lines(batch, out);
+      return true;
+    }
+    bool whole = true;
+    forEachLine(
+        batch,
+        [&](std::string_view line) {
+          if (whole) whole = answerGathering(line, *gathering, partsReadHeader, answerer, out);
+        },
+        [&](std::size_t n) {
+          if (whole) answerer.emptyLines(n, out);
+        });
+    return whole;
+  };
   // The date is made before any part may ask for it, so that the parts
   // only read it. Where the clock has none, one thread answers, and fails
   // at the first "[]" as ever.
   if (!date.make()) {
-    for (std::string_view batch; !(batch = reader.advance()).empty();) answerer.lines(batch, out);
-    return;
+    for (std::string_view batch; !(batch = reader.advance()).empty();) {
+      if (!answerAlone(batch)) return false;
+    }
+    return true;
   }
   const std::size_t workers = this->workers();
   // A thread for each part, and one that reads, cuts and scans the next
   // batch; the calling thread writes the batch before. One round a batch:
-  // no task of a round waits for another.
-  WorkerPool pool(workers + 1);
+  // no task of a round waits for another. The threads start with the
+  // first batch: a first line too long to read in one ends the stage
+  // before it.
+  std::optional<WorkerPool> pool;
   Rooms rooms;
   Pending pending;
   Plan next;
@@ -188,14 +220,16 @@ void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
     const std::optional<std::string_view> ahead = reader.ahead();
     next = Plan{};
     try {
-      if (ahead) next = planBatch(*ahead, workers);
+      if (ahead) next = planBatch(*ahead, workers, gathering != nullptr);
     } catch (const std::bad_alloc&) {
       next = Plan{};  // no room for the plan: one thread answers that batch
+      next.headerRecords = gathering != nullptr;
     }
   };
   try {
     readAndPlan();
     for (std::string_view batch; !(batch = reader.advance()).empty();) {
+      if (!pool) pool.emplace(workers + 1);
       Plan plan = std::move(next);
       next = Plan{};
       bool partFailed = plan.scanFailed;
@@ -209,7 +243,7 @@ void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
           part.change.applyTo(state);
           part.sink = rooms.take(part.lines);
         }
-        pool.run(parts.size() + 2, [&](std::size_t k) {
+        pool->run(parts.size() + 2, [&](std::size_t k) {
           if (k == 0) {
             pending.writeTo(out, rooms);
           } else if (k == 1) {
@@ -226,20 +260,23 @@ void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
       if (split) {
         answerer.state = parts.back().state;
         answerer.label = parts.back().label;
+        for (const Part& part : parts) partsReadHeader = partsReadHeader || part.readHeader;
         pending.parts = std::move(parts);
         continue;
       }
       for (Part& part : parts) rooms.give(std::move(part.sink), 2 * parts.size());
       // One thread answers the batch, in order, while the next is read
       // (where it is not read yet).
-      pool.run(2, [&](std::size_t k) {
+      bool whole = true;
+      pool->run(2, [&](std::size_t k) {
         if (k == 1) {
           if (!reader.ahead()) readAndPlan();
           return;
         }
         pending.writeTo(out, rooms);
-        answerer.lines(batch, out);
+        whole = answerAlone(batch);
       });
+      if (!whole) return false;
       // A part failed, and the same lines on one thread did not: a part
       // answers otherwise than one thread, which is a fault.
       if (partFailed && options_.strict)
@@ -250,6 +287,7 @@ void ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
     throw;
   }
   pending.writeTo(out, rooms);
+  return true;
 }
 
 }  // namespace formtext

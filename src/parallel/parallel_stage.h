@@ -34,7 +34,8 @@ class ParallelStage : public PassTwoStage {
  public:
   explicit ParallelStage(ParallelOptions options = {}) : options_(options) {}
   std::size_t batchFor(std::size_t size) override;
-  void answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date, OutputSink& out) override;
+  bool answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date, OutputSink& out,
+              ExchangeHeader* gathering) override;
 
  private:
   std::size_t workers();

@@ -17,9 +17,27 @@ std::string answer(std::string_view input, const DateSource& today, PassTwoStage
   return out;
 }
 
+// The two passes on one thread, each a read of its own: a watched run
+// takes them always.
+std::string answerInTwoPasses(std::string_view input, const DateSource& today) {
+  struct Watcher : RunObserver {
+    void headerRead(const ExchangeHeader&, std::size_t) override {}
+    void lineDone(std::size_t, std::string_view, const TextState&, const ItemResult&) override {}
+    void failed(int, std::size_t, Step) override {}
+  } watcher;
+  std::string out;
+  {
+    StringSink sink(out);
+    exchangeBytes(input, today, sink, &watcher);
+  }
+  return out;
+}
+
 // A drawing with text items, class and alignment records, dates, markers,
-// CR LF and LF, blank runs, and now and then a record that fails.
-std::string randomDrawing(std::mt19937& rng, bool failures) {
+// CR LF and LF, blank runs, and now and then a record that fails; header
+// records after the first lines too where anywhere is set, so that one read
+// does not serve.
+std::string randomDrawing(std::mt19937& rng, bool failures, bool anywhere = true) {
   // Octal escapes, which end after three digits, keep each item one literal.
   static const char* const kItems[] = {
       "ch 10 0 30 0 \"\201\233A \201\240B[]",
@@ -43,9 +61,12 @@ std::string randomDrawing(std::mt19937& rng, bool failures) {
   static const char* const kFailing[] = {"ccx", "cn7", "ch x 0 0 0 \"\201\233", "hp1ch x"};
   std::string input = "hp1ch 17.5 41 0\nhcw 2 3 4\nhcd 0.5 0.75 1\n";
   for (std::size_t n = rng() % 400; n > 0; --n) {
+    const std::size_t pick = rng() % (sizeof kItems / sizeof kItems[0]);
     if (failures && rng() % 300 == 0) {
-      input += kFailing[rng() % 4];
-    } else if (rng() % 100 == 0) {
+      input += kFailing[rng() % (anywhere ? 4 : 3)];
+    } else if (!anywhere && kItems[pick][0] == 'h' && kItems[pick][1] != 'q') {
+      input += "h";  // no header record, and no query
+    } else if (anywhere && rng() % 100 == 0) {
       input += "hcw 1" + std::string(5000, ' ') + "2";  // longer than a read of its head
     } else if (rng() % 40 == 0) {
       // A long item, which the workers write in pieces.
@@ -54,7 +75,7 @@ std::string randomDrawing(std::mt19937& rng, bool failures) {
       input += rng() % 2 ? "ch 4 0 30 0 \"" : "ch 0 0 0 0 \"\201\240";
       for (std::size_t n = rng() % 600; n > 0; --n) input += kPieces[rng() % 10];
     } else {
-      input += kItems[rng() % (sizeof kItems / sizeof kItems[0])];
+      input += kItems[pick];
     }
     input += rng() % 3 ? "\n" : "\r\n";
     if (rng() % 50 == 0) input.append(rng() % 200, '\n');
@@ -66,11 +87,14 @@ std::string randomDrawing(std::mt19937& rng, bool failures) {
 
 // Small batches cut into many parts, and parts too small for their
 // dates, which one thread answers again, give one thread's bytes.
+// Header records only at the start are gathered in one read; anywhere,
+// the two passes answer after it.
 TEST(ParallelStageTest, ManyWorkersAnswerAsOne) {
   std::mt19937 rng(23);
   for (int round = 0; round < 400; ++round) {
-    const std::string input = randomDrawing(rng, round % 2 == 1);
-    const std::string expected = answer(input, fixedDate({2026, 12, 24}), nullptr);
+    const std::string input = randomDrawing(rng, round % 2 == 1, round % 4 < 2);
+    const std::string expected = answerInTwoPasses(input, fixedDate({2026, 12, 24}));
+    ASSERT_EQ(answer(input, fixedDate({2026, 12, 24}), nullptr), expected) << round;
     for (const ParallelOptions options :
          {ParallelOptions{0, 256, 4, true}, ParallelOptions{0, 4096, 3, true},
           ParallelOptions{0, 64, 2, true}}) {
@@ -86,9 +110,9 @@ TEST(ParallelStageTest, AClockThatFailsFailsAsWithOneThread) {
   std::mt19937 rng(5);
   auto noClock = [](CivilDate&) { return false; };
   for (int round = 0; round < 20; ++round) {
-    const std::string input = randomDrawing(rng, false);
+    const std::string input = randomDrawing(rng, false, round % 2 == 0);
     ParallelStage stage(ParallelOptions{0, 256, 4, true});
-    EXPECT_EQ(answer(input, noClock, &stage), answer(input, noClock, nullptr));
+    EXPECT_EQ(answer(input, noClock, &stage), answerInTwoPasses(input, noClock));
   }
 }
 
