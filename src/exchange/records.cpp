@@ -23,7 +23,7 @@ double tableEntry(const std::vector<std::string>& table, std::int32_t k) {
 }
 
 bool isTextItem(std::string_view line) {
-  return line.starts_with("ch ") || line.starts_with("cv ");
+  return startsWithKey(line, "ch ") || startsWithKey(line, "cv ");
 }
 
 // Where the text after the first double quote starts; 0 without one.
@@ -37,37 +37,37 @@ std::size_t textStart(std::string_view line) {
 // hp1ch, hcw, hcd ----------------------------------------------------------
 
 bool isHeaderRecord(std::string_view line) {
-  return line.starts_with("hp1ch") || line.starts_with("hcw ") || line.starts_with("hcd");
+  return startsWithKey(line, "hp1ch") || startsWithKey(line, "hcw ") || startsWithKey(line, "hcd");
 }
 
 void readHeaderRecord(std::string_view line, ExchangeHeader& header, StepLabel& label) {
   label.set(Step::kClickRecord);
-  if (line.starts_with("hp1ch")) {
+  if (startsWithKey(line, "hp1ch")) {
     // Only x matters: the tool works along the x axis.
     header.clickX = readReal(splitWords(line, 6)[1]);
     header.clickRecord = true;
   }
   label.set(Step::kWidthRecord);
-  if (line.starts_with("hcw ")) appendFields(line, header.widthTable);
+  if (startsWithKey(line, "hcw ")) appendFields(line, header.widthTable);
   label.set(Step::kSpacingRecord);
-  if (line.starts_with("hcd")) appendFields(line, header.spacingTable);
+  if (startsWithKey(line, "hcd")) appendFields(line, header.spacingTable);
 }
 
 // cn, cc -------------------------------------------------------------------
 
 void applyStateRecord(std::string_view line, TextState& state, StepLabel& label) {
-  if (line.starts_with("cn") && (line.size() == 2 || line[2] != '"')) {
+  if (startsWithKey(line, "cn") && (line.size() == 2 || line[2] != '"')) {
     label.set(Step::kClassRecord);
     state.classLine.assign(line);
     ++state.classRecords;
-  } else if (line.starts_with("cc")) {
+  } else if (startsWithKey(line, "cc")) {
     // The remainder keeps the dividend's sign; a single byte reads as 0-9.
     state.alignment = readInt(line.substr(2, 1)) % 3;
   }
 }
 
 TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& header) {
-  if (!classLine.starts_with("cn0")) {
+  if (!startsWithKey(classLine, "cn0")) {
     // One byte only: a record cn12 selects class 1.
     const std::int32_t k = readInt(classLine.substr(2, 1));
     return {tableEntry(header.widthTable, k), tableEntry(header.spacingTable, k)};

@@ -18,6 +18,17 @@ namespace {
 
 constexpr unsigned char kLead = static_cast<unsigned char>(kGlyphLead);
 
+// What follows a glyph lead: bit 0 set for a glyph, bit 1 for one that
+// makes a form.
+struct TrailKinds {
+  unsigned char kind[256] = {};
+  constexpr TrailKinds() {
+    for (const Glyph& glyph : kGlyphs)
+      kind[static_cast<unsigned char>(glyph.bytes[1])] = glyph.makesForm ? 3 : 1;
+  }
+};
+constexpr TrailKinds kTrailKinds;
+
 }  // namespace
 
 ByteClasses byteClassesScalar(const unsigned char* p) {
@@ -132,15 +143,18 @@ GlyphTrails glyphTrailsSse2(const unsigned char* p) {
 }
 
 std::uint64_t editCandidatesSse2(const unsigned char* p) {
-  std::uint64_t m = 0;
+  // The bytes that may open a pair come from the vectors; what follows them
+  // is looked up one by one, as text holds few.
+  std::uint64_t opens = 0;
   for (std::size_t lane = 0; lane < 4; ++lane) {
     const __m128i x = load(p + 16 * lane);
-    const __m128i next = load(p + 16 * lane + 1);
-    const __m128i form = _mm_or_si128(_mm_or_si128(eq(next, kFormTrail0), eq(next, kFormTrail1)),
-                                      _mm_or_si128(eq(next, kFormTrail3), eq(next, kFormTrail4)));
-    const __m128i glyph = _mm_and_si128(eq(x, kLead), form);
-    const __m128i date = _mm_and_si128(eq(x, '['), eq(next, ']'));
-    m |= bits(_mm_or_si128(glyph, date), lane);
+    opens |= bits(_mm_or_si128(eq(x, kLead), eq(x, '[')), lane);
+  }
+  std::uint64_t m = 0;
+  for (; opens != 0; opens &= opens - 1) {
+    const unsigned i = lowestBit(opens);
+    const bool pair = p[i] == kLead ? kTrailKinds.kind[p[i + 1]] >> 1 != 0 : p[i + 1] == ']';
+    m |= std::uint64_t{pair} << i;
   }
   return m;
 }
@@ -218,17 +232,6 @@ std::uint64_t whiteSpaceMask(const unsigned char* p) {
 #endif
 
 namespace {
-
-// What follows a glyph lead: bit 0 set for a glyph, bit 1 for one that
-// makes a form.
-struct TrailKinds {
-  unsigned char kind[256] = {};
-  constexpr TrailKinds() {
-    for (const Glyph& glyph : kGlyphs)
-      kind[static_cast<unsigned char>(glyph.bytes[1])] = glyph.makesForm ? 3 : 1;
-  }
-};
-constexpr TrailKinds kTrailKinds;
 
 // The marks of the block at p, whose first bits (valid) belong to the text,
 // from its classes; left bytes of the text are readable from p, and 65 from

@@ -58,32 +58,36 @@ double readFull(std::string_view text) {
 }  // namespace
 
 const char* readPlainDecimal(const char* p, const char* end, double& value) {
-  bool negative = false;
-  p = skipSign(skipWhiteSpace(p, end), end, negative);
-  // The whole part, then the fraction, each in a loop of its own.
+  while (p != end && isWhiteSpace(*p)) ++p;
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
+  // The digits on both sides of the point, in one loop.
   std::uint64_t digits = 0;
-  const char* const whole = p;
-  for (unsigned d;
-       p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p)
-    digits = digits * 10 + d;
-  int count = static_cast<int>(p - whole);  // digits read, leading zeros included
-  int fraction = 0;
-  if (p != end && *p == '.') {
-    const char* const first = ++p;
-    for (unsigned d;
-         p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p)
+  const char* const start = p;
+  const char* point = nullptr;
+  for (; p != end; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (d < 10) {
       digits = digits * 10 + d;
-    fraction = static_cast<int>(p - first);
-    count += fraction;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
+    } else {
+      break;
+    }
   }
-  // At most 15 digits: the value and its power of ten are exact doubles.
-  // No digit at all (inf, nan, a lone point) is the full reader's to judge.
+  // Digits read, leading zeros included: at most 15, so that the value and
+  // its power of ten are exact doubles. No digit at all (inf, nan, a lone
+  // point) is the full reader's to judge.
+  const int fraction = point != nullptr ? static_cast<int>(p - point - 1) : 0;
+  const int count = static_cast<int>(p - start) - (point != nullptr ? 1 : 0);
   if (count == 0 || count > 15) return nullptr;
   // An exponent, or the x of 0x, makes it another kind of number.
-  if (p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return nullptr;
+  if (p != end && ((*p | 0x20) == 'e' || (*p | 0x20) == 'x')) return nullptr;
   // Both operands are exact, so one correctly rounded division gives the
-  // correctly rounded value.
-  const double magnitude = static_cast<double>(digits) / kExactPowers[fraction];
+  // correctly rounded value. Fifteen digits fit a signed count, whose
+  // conversion is one instruction.
+  const double magnitude =
+      static_cast<double>(static_cast<std::int64_t>(digits)) / kExactPowers[fraction];
   value = negative ? -magnitude : magnitude;
   return p;
 }

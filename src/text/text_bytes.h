@@ -23,6 +23,18 @@ inline std::size_t charLengthAt(std::string_view text, std::size_t i) {
   return isLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
 }
 
+// True where text begins with the bytes of key, a string literal (its
+// closing zero not counted): compiled to a few fixed compares, as it runs
+// for every line.
+template <std::size_t N>
+constexpr bool startsWithKey(std::string_view text, const char (&key)[N]) {
+  if (text.size() < N - 1) return false;
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    if (text[i] != key[i]) return false;
+  }
+  return true;
+}
+
 // True where text equals lower (lower-case ASCII) in any case of its ASCII
 // letters: names in settings and styles.
 inline bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
