@@ -164,12 +164,13 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
   // The date stamp never changes what words 1 and 3 read as (a number ends
   // before "["), so the line as read serves.
   double x0, extent;
-  readHeadNumbers(line, x0, extent, readable);
+  std::size_t quote = std::string_view::npos;
+  readHeadNumbers(line, x0, extent, readable, &quote);
   layout.headX = x0 - (extent * state.alignment) / 2;
 
   // From here nothing can fail. The markers come off and the cells are laid
   // out in the walk itself; the labels mark the steps as the run meets them.
-  layout.textStart = textStart(line);
+  layout.textStart = quote != std::string_view::npos ? quote + 1 : textStart(line);
   layout.dateLength = result.date.size();
   layout.dateCharacters = result.date.empty() ? 0 : context.dateCharacters();
   result.hit = findClickedGlyph(marks, layout, header.clickX);
@@ -181,8 +182,10 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
 namespace {
 
 // Words 1 and 3 as plain decimals, from one white-space mask of the first
-// 64 bytes, where both end within them; false for anything else.
-bool plainHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable) {
+// 64 bytes, where both end within them; false for anything else. The same
+// pass finds the first double quote, where it stands in them.
+bool plainHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable,
+                      std::size_t* quote) {
   const std::size_t n = line.size();
   const auto* p = reinterpret_cast<const unsigned char*>(line.data());
   unsigned char padded[64];
@@ -196,7 +199,10 @@ bool plainHeadNumbers(std::string_view line, double& one, double& three, std::si
     }
   }
   // What lies past the line ends its last word.
-  const std::uint64_t blank = whiteSpaceMask(p) | ~inLine;
+  const WhiteSpaceAnd masks = whiteSpaceAnd(p, '"');
+  const std::uint64_t quotes = masks.equal & inLine;
+  if (quote != nullptr && quotes != 0) *quote = lowestBit(quotes);
+  const std::uint64_t blank = masks.whiteSpace | ~inLine;
   const std::uint64_t word = ~blank;
   std::uint64_t starts = word & ~(word << 1);
   starts &= starts - 1;  // past word 0, the key
@@ -218,9 +224,10 @@ bool plainHeadNumbers(std::string_view line, double& one, double& three, std::si
 
 }  // namespace
 
-void readHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable) {
+void readHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable,
+                     std::size_t* quote) {
   // The host writes short words and plain decimals: both have a fast path.
-  if (plainHeadNumbers(line, one, three, readable)) return;
+  if (plainHeadNumbers(line, one, three, readable, quote)) return;
   const WordSlots words = splitWords(line, 4);
   one = readReal(words[1]);
   three = readReal(words[3]);

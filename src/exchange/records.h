@@ -148,8 +148,10 @@ class ItemContext {
 
 // Words 1 and 3 of a line (the key is word 0) read as numbers by
 // readReal. Throws StepFailure where either does not read. readable as for
-// rewriteTextItem.
-void readHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable = 0);
+// rewriteTextItem. quote, where given, is set to where the first double
+// quote stands, when it stands in the first 64 bytes; else left alone.
+void readHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable = 0,
+                     std::size_t* quote = nullptr);
 
 // Pass two, on every line: when it is a text item ("ch " or "cv "), writes
 // it rewritten to out, without its line end: every "[]" gets today's date,

@@ -265,12 +265,19 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
   auto same = [&](const std::string& line) {
     double a1 = 1, a3 = 1, b1 = 2, b3 = 2;
     bool threwA = false, threwB = false;
-    const std::string bytes = line + std::string(64, '7');
+    const std::string bytes = line + std::string(64, '"');
+    std::size_t quote = std::string_view::npos;
     try {
       readHeadNumbers(std::string_view(bytes).substr(0, line.size()), a1, a3,
-                      ++round % 2 ? bytes.size() : 0);
+                      ++round % 2 ? bytes.size() : 0, &quote);
     } catch (const StepFailure&) {
       threwA = true;
+    }
+    // The first double quote of the line, where it lies in the first 64
+    // bytes and the words read the fast way; none past the line.
+    const std::size_t first = line.find('"');
+    if (quote != std::string_view::npos) {
+      ASSERT_EQ(quote, first) << line;
     }
     try {
       byWords(line, b1, b3);
@@ -291,6 +298,10 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
         "ch 00012.50 0 0.000"}) {
     same(line);
   }
+  double one, three;
+  std::size_t quote = std::string_view::npos;
+  readHeadNumbers("ch 12.5 40 30 0 \"a", one, three, 0, &quote);
+  EXPECT_EQ(quote, 16u);
   std::mt19937 rng(3);
   static const char kBytes[] = {' ', ' ', '\t', '\r', '1', '2', '9', '0',
                                 '.', '-', '+',  'e',  'x', 'a', '"'};

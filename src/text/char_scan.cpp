@@ -175,13 +175,14 @@ LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
   return masks;
 }
 
-std::uint64_t whiteSpaceMask(const unsigned char* p) {
-  std::uint64_t mask = 0;
+WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c) {
+  WhiteSpaceAnd masks{0, 0};
   for (std::size_t lane = 0; lane < 4; ++lane) {
     const __m128i x = load(p + 16 * lane);
-    mask |= bits(_mm_or_si128(eq(x, ' '), inRange(x, '\t', '\r')), lane);
+    masks.whiteSpace |= bits(_mm_or_si128(eq(x, ' '), inRange(x, '\t', '\r')), lane);
+    masks.equal |= bits(eq(x, c), lane);
   }
-  return mask;
+  return masks;
 }
 
 // AVX2 was measured here too: no gain, as the masks are no longer what a
@@ -222,11 +223,13 @@ LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
   return masks;
 }
 
-std::uint64_t whiteSpaceMask(const unsigned char* p) {
-  std::uint64_t mask = 0;
-  for (unsigned i = 0; i < 64; ++i)
-    mask |= std::uint64_t{isWhiteSpace(static_cast<char>(p[i]))} << i;
-  return mask;
+WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c) {
+  WhiteSpaceAnd masks{0, 0};
+  for (unsigned i = 0; i < 64; ++i) {
+    masks.whiteSpace |= std::uint64_t{isWhiteSpace(static_cast<char>(p[i]))} << i;
+    masks.equal |= std::uint64_t{p[i] == c} << i;
+  }
+  return masks;
 }
 
 #endif

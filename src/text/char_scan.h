@@ -77,8 +77,13 @@ struct LineFeedsAnd {
 };
 LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c);
 
-// Bit i set where p[i] is white space, for the 64 bytes at p.
-std::uint64_t whiteSpaceMask(const unsigned char* p);
+// For the 64 bytes at p: bit i of whiteSpace set where p[i] is white
+// space, and of equal where p[i] is c.
+struct WhiteSpaceAnd {
+  std::uint64_t whiteSpace;
+  std::uint64_t equal;
+};
+WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c);
 
 // The trail bytes of a block from its lead mask, given whether its first
 // byte is a trail (the carry); sets carry for the next block.

@@ -58,7 +58,6 @@ double readFull(std::string_view text) {
 }  // namespace
 
 const char* readPlainDecimal(const char* p, const char* end, double& value) {
-  while (p != end && isWhiteSpace(*p)) ++p;
   const bool negative = p != end && *p == '-';
   if (p != end && (*p == '-' || *p == '+')) ++p;
   // The digits on both sides of the point, in one loop.
@@ -93,7 +92,8 @@ const char* readPlainDecimal(const char* p, const char* end, double& value) {
 }
 
 bool readPlainDecimal(std::string_view text, double& value) {
-  return readPlainDecimal(text.data(), text.data() + text.size(), value) != nullptr;
+  const char* end = text.data() + text.size();
+  return readPlainDecimal(skipWhiteSpace(text.data(), end), end, value) != nullptr;
 }
 
 double readReal(std::string_view text) {

@@ -28,8 +28,9 @@ double readReal(std::string_view text);
 // read exactly. False, with value unchanged, for anything else,
 // which readReal then hands to the full reader.
 bool readPlainDecimal(std::string_view text, double& value);
-// The same on the bytes from p to end; gives where the number ends, or
-// null where it declines.
+// The same on the bytes from p, where the number starts (no white space
+// before it), to end; gives where the number ends, or null where it
+// declines.
 const char* readPlainDecimal(const char* p, const char* end, double& value);
 
 // The base-10 integer at the start of text, after leading white space, with
