@@ -93,9 +93,9 @@ std::optional<Step> stepOfLabel(std::string_view label) {
 }
 
 struct FailedInTurn {
-  long long points = 0;      // allocations failed in turn
-  long long whole = 0;       // of them, runs that were answered whole all the same
-  std::set<Step> labels;     // the labels the others ended with
+  long long points = 0;   // allocations failed in turn
+  long long whole = 0;    // of them, runs that were answered whole all the same
+  std::set<Step> labels;  // the labels the others ended with
 };
 
 FailedInTurn failEachAllocation(const std::string& input) {

@@ -72,8 +72,19 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
   if (file_ != nullptr) {
     removeOnSignal(temporary_.c_str());
     // No earlier answer survives the start of a run: the host must never
-    // take it for this one's. Where it cannot go now (held), commit
-    // replaces it.
+    // take it for this one's. It moves out of the way at once, under a
+    // name of this run's that removeLeftovers knows, and is removed beside
+    // the run: on Linux, freeing a large file may wait on the disk. Where
+    // it cannot move, it is removed now; where it cannot go now (held),
+    // commit replaces it.
+    if (pathKind(path_) == PathKind::kFile) {
+      const std::string moved = temporaryName(path_, processId(), 100);
+      bool busy = false;
+      if (replaceFile(path_.c_str(), moved.c_str(), busy)) {
+        removal_.emplace(moved);
+        return;
+      }
+    }
     removeFile(path_.c_str());
     return;
   }

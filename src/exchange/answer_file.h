@@ -7,6 +7,7 @@
 #include "exchange/room.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -35,6 +36,10 @@ class AnswerFile {
 
   // Where the answer goes; null when nothing can be written at all.
   std::FILE* file() const { return file_; }
+  // Waits until the earlier answer, moved out of the way at the start, is
+  // removed, so that its room on the disk is free; false where it was
+  // removed already: a write that failed for room fails again.
+  bool waitForRoom() { return removal_ && removal_->wait(); }
   // Throws away what was written: the answer starts again, empty.
   void discard();
   // Puts the answer in place: by replacing path, waiting a little while
@@ -49,6 +54,7 @@ class AnswerFile {
   std::string path_;
   std::string temporary_;  // empty: the answer goes to path itself
   std::FILE* file_ = nullptr;
+  std::optional<FileRemoval> removal_;  // of the earlier answer
 };
 
 // Opens a regular file for reading as openRegularFile does, waiting a

@@ -229,13 +229,14 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void answerInto(std::FILE* output, PassTwoStage* stage, DateStyle style) {
+void answerInto(AnswerFile& answer, PassTwoStage* stage, DateStyle style) {
   // One file for the whole run: its size and identity come from the open
   // file, never again from its name.
   FileIdentity seen;
   std::unique_ptr<std::FILE, CloseFile> input(openWhenFree(kInputFileName, seen));
   if (!input || seen.size == 0) return;  // missing, empty or no file: no lines
-  FileSink sink(output);
+  // A full disk may have room once the earlier answer is gone.
+  FileSink sink(answer.file(), 1 << 20, [&answer] { return answer.waitForRoom(); });
   FileSource source(input.get());
   exchangeSource(source, static_cast<std::size_t>(seen.size), localClock(), sink, nullptr, stage,
                  style);
@@ -253,7 +254,7 @@ int runExchange(PassTwoStage* stage) {
   try {
     // A settings file that cannot be used is as none: a click never fails
     // for it.
-    answerInto(answer.file(), stage, readSettings().dateStyle);
+    answerInto(answer, stage, readSettings().dateStyle);
   } catch (const InputLost&) {
     // No half answer from an input that could not be read to the end.
     answer.discard();

@@ -37,8 +37,8 @@ class PassTwoStage {
   // gathering is given (one read for both passes: answerer reads it), each
   // line is answered as answerGathering answers it, and false comes back,
   // the answer begun but not whole, where that gives false; else true.
-  virtual bool answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date,
-                      OutputSink& out, ExchangeHeader* gathering) = 0;
+  virtual bool answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date, OutputSink& out,
+                      ExchangeHeader* gathering) = 0;
 };
 
 // The two passes over the source's first limit bytes: pass one gathers the

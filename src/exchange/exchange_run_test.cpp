@@ -66,19 +66,25 @@ std::string runInTwoPasses(std::string_view input) {
 }
 
 TEST(ExchangeBytesTest, OneReadAnswersAsTheTwoPasses) {
-  const std::string radio = "ch 0 0 20 0 \"\x81\x9B" "A\x81\x9B" "B[]\n";
+  const std::string radio =
+      "ch 0 0 20 0 \"\x81\x9B"
+      "A\x81\x9B"
+      "B[]\n";
   const std::string header = "hp1ch 3.4 10\nhcw 2 3 4\nhcd 0.5 1 1\n";
   const std::string cases[] = {
       header + radio + "cn2\n" + radio + "\n\n" + std::string(200, '\n') + "hq\n",
       // Header records before the first form, after other lines.
       "ch 1 2 3 4 \"[]\nlg 1\n" + header + radio,
       // A state record that fails, first and later.
-      "cc\n" + header, header + "ch 0 0 0 0 \"x\ncc+\n",
+      "cc\n" + header,
+      header + "ch 0 0 0 0 \"x\ncc+\n",
       // Header records after a form: they hold for it all the same.
-      radio + header, header + radio + "hp1ch 0\n",
+      radio + header,
+      header + radio + "hp1ch 0\n",
       header + "cn3\n" + radio + "hcw 9\n",
       // A failure, and a header record after it that changes what fails.
-      header + "cn4\n" + radio + "a\n", header + "cn4\n" + radio + "hcw 2\nhcd 1\n",
+      header + "cn4\n" + radio + "a\n",
+      header + "cn4\n" + radio + "hcw 2\nhcd 1\n",
       header + "cn4\n" + radio + "hp1ch x\n",
       header + "ch x 0 0 0 \"\x81\x9B\nhp1ch x\n",
       // A line longer than the window, and a header record after it.
@@ -90,8 +96,10 @@ TEST(ExchangeBytesTest, OneReadAnswersAsTheTwoPasses) {
   }
   // The oracle is sound: a later click moves the flip, a failure stays.
   const std::string headerOut = "hp1ch 3.4 10\r\nhcw 2 3 4\r\nhcd 0.5 1 1\r\n";
-  EXPECT_EQ(run(header + radio + "hp1ch 0\n"),
-            headerOut + "ch 0 0 20 0 \"\x81\x9B" "A\x81\x9B" "B[2026-12-24]\r\nhp1ch 0\r\n");
+  EXPECT_EQ(run(header + radio + "hp1ch 0\n"), headerOut +
+                                                   "ch 0 0 20 0 \"\x81\x9B"
+                                                   "A\x81\x9B"
+                                                   "B[2026-12-24]\r\nhp1ch 0\r\n");
   EXPECT_EQ(run(header + "cn4\n" + radio + "a\n"),
             headerOut + "cn4\r\n" + std::string(stepInfo(Step::kMetrics).label));
 }
@@ -124,8 +132,7 @@ TEST(ExchangeSourceTest, AnInputThatEndsEarlyOrChangesBetweenThePassesIsLost) {
   // at the second read or the third.
   const std::string_view late = "hcw 2 2\nhcd 0 0\nch 0 0 0 0 \"\x81\xa0\nhp1ch 9\n";
   const std::string_view cut = "hcw 2 2\nhcd 0 0\n";
-  const std::vector<std::vector<std::string_view>> cases = {
-      {cut}, {late, cut}, {late, late, cut}};
+  const std::vector<std::vector<std::string_view>> cases = {{cut}, {late, cut}, {late, late, cut}};
   for (const auto& texts : cases) {
     ChangingSource source(texts);
     std::string out;

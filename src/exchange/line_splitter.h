@@ -84,11 +84,11 @@ bool anyLineWhere(std::string_view lines, char first, Test&& test) {
   const std::size_t n = lines.size();
   bool lineStarts = true;  // at the first byte of the block
   for (std::size_t q = 0; q < n; q += 64) {
-    const LineFeedsAnd m =
-        lineFeedsAnd(reinterpret_cast<const unsigned char*>(base) + q, static_cast<unsigned char>(first));
+    const LineFeedsAnd m = lineFeedsAnd(reinterpret_cast<const unsigned char*>(base) + q,
+                                        static_cast<unsigned char>(first));
     std::uint64_t valid = n - q < 64 ? bitsBelow(static_cast<unsigned>(n - q)) : ~std::uint64_t{0};
-    for (std::uint64_t c = ((m.lineFeeds << 1) | std::uint64_t{lineStarts}) & m.equal & valid; c != 0;
-         c &= c - 1) {
+    for (std::uint64_t c = ((m.lineFeeds << 1) | std::uint64_t{lineStarts}) & m.equal & valid;
+         c != 0; c &= c - 1) {
       const std::size_t at = q + lowestBit(c);
       const std::size_t lf = lines.find('\n', at);
       const std::string_view line = lf == std::string_view::npos

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -184,8 +185,12 @@ class StringSink : public OutputSink {
 // whatever reached the file). Does not close the file.
 class FileSink : public OutputSink {
  public:
-  // Writes go out in blocks of capacity bytes, straight to the file.
-  explicit FileSink(std::FILE* file, std::size_t capacity = 1 << 20);
+  // Writes go out in blocks of capacity bytes, straight to the file. A
+  // write that stops short (a full disk) goes on where it stopped as long
+  // as room() says it freed room (true); without room, or once it says
+  // false, the file keeps its error.
+  explicit FileSink(std::FILE* file, std::size_t capacity = 1 << 20,
+                    std::function<bool()> room = {});
   ~FileSink() override { flush(); }
 
  protected:
@@ -194,6 +199,7 @@ class FileSink : public OutputSink {
 
  private:
   std::FILE* file_;
+  std::function<bool()> room_;
 };
 
 }  // namespace formtext

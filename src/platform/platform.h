@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,26 @@ bool replaceFile(const char* from, const char* to, bool& busy);
 
 // Removes a file, read-only or not; false when it cannot.
 bool removeFile(const char* path);
+
+// Removes a file as removeFile does, on a thread of its own, so that the
+// caller goes on while the system frees what the file held (on Linux that
+// may wait on the disk for tens of milliseconds). Where no thread can
+// start, the file is removed at once. wait (and the destructor) returns
+// once the file is gone.
+class FileRemoval {
+ public:
+  explicit FileRemoval(std::string path);
+  FileRemoval(const FileRemoval&) = delete;
+  FileRemoval& operator=(const FileRemoval&) = delete;
+  ~FileRemoval();
+  // Waits for the removal; false where it was over already.
+  bool wait();
+
+ private:
+  struct Thread;
+  std::string path_;
+  std::unique_ptr<Thread> thread_;
+};
 
 // How many CPUs this process may run on at once, at least 1: its CPU set
 // (affinity mask), and on Linux its cgroup's CPU quota too.
