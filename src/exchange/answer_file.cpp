@@ -1,6 +1,8 @@
 #include "exchange/answer_file.h"
 
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -54,6 +56,10 @@ void removeLeftovers(const std::string& path) {
   }
 }
 
+// An earlier answer this large is removed beside the run; a smaller one
+// goes at once, faster than a thread starts.
+constexpr std::uint64_t kLargeAnswer = 1 << 20;
+
 // The temporary file of a run of this process: path, a dot, the process
 // id, a dash, the attempt and ".tmp", as ownerOf reads it back.
 std::string temporaryName(const std::string& path, unsigned long pid, int attempt) {
@@ -72,12 +78,13 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
   if (file_ != nullptr) {
     removeOnSignal(temporary_.c_str());
     // No earlier answer survives the start of a run: the host must never
-    // take it for this one's. It moves out of the way at once, under a
-    // name of this run's that removeLeftovers knows, and is removed beside
-    // the run: on Linux, freeing a large file may wait on the disk. Where
-    // it cannot move, it is removed now; where it cannot go now (held),
-    // commit replaces it.
-    if (pathKind(path_) == PathKind::kFile) {
+    // take it for this one's. A large one moves out of the way at once,
+    // under a name of this run's that removeLeftovers knows, and is removed
+    // beside the run: on Linux, freeing a large file may wait on the disk
+    // for tens of milliseconds. Any other is removed now, as is one that
+    // cannot move; where it cannot go now (held), commit replaces it.
+    const std::optional<std::uint64_t> size = regularFileSize(path_);
+    if (size && *size >= kLargeAnswer) {
       const std::string moved = temporaryName(path_, processId(), 100);
       bool busy = false;
       if (replaceFile(path_.c_str(), moved.c_str(), busy)) {

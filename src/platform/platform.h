@@ -6,6 +6,7 @@
 #define FORMTEXT_PLATFORM_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -148,6 +149,10 @@ std::optional<std::string> executableFolder();
 // What stands at a path named in UTF-8.
 enum class PathKind { kMissing, kFile, kFolder, kOther };
 PathKind pathKind(const std::string& path);
+
+// The size of the regular file at a path named in UTF-8; nullopt for
+// anything else, or nothing.
+std::optional<std::uint64_t> regularFileSize(const std::string& path);
 
 // True where the user's language is Japanese: on Windows the user's UI
 // language, elsewhere LC_ALL, LC_MESSAGES or LANG (the first set) starting
