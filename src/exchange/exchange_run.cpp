@@ -79,7 +79,7 @@ void passTwo(ByteSource& source, const InputSeen& seen, LineAnswerer& answerer, 
           ++at.line;
           answerer.line(line, out);
         },
-        [&](std::size_t n) {  // runs of empty lines, 64 at a time
+        [&](std::size_t n) {  // runs of empty lines, 64 or 32 at a time
           at.line += n;
           answerer.emptyLines(n, out);
         });

@@ -72,6 +72,7 @@ TEST(LineReaderTest, ForEachAgreesWithNext) {
 
 // Runs of empty lines go to blanks 64 at a time, and all else to each, in
 // order, in every window.
+// 64 line feeds, or 32 CR LF, that start a line go to blanks.
 TEST(LineReaderTest, BlocksOfEmptyLinesGoToBlanks) {
   std::mt19937 rng(17);
   for (int round = 0; round < 200; ++round) {
@@ -80,6 +81,8 @@ TEST(LineReaderTest, BlocksOfEmptyLinesGoToBlanks) {
       input += std::string(rng() % 3 == 0 ? rng() % 300 : rng() % 5, 'y');
       input += std::string(rng() % 200, '\n');
       if (rng() % 3 == 0) input += "\r\n";
+      // Empty lines as a Windows host writes them.
+      for (std::size_t k = rng() % 4 == 0 ? rng() % 150 : 0; k > 0; --k) input += "\r\n";
     }
     for (std::size_t window : {8u, 64u, 100u, 4096u}) {
       MemorySource source(input);
@@ -93,7 +96,10 @@ TEST(LineReaderTest, BlocksOfEmptyLinesGoToBlanks) {
                        swept.insert(swept.end(), n, "");
                      });
       ASSERT_EQ(swept, linesOf(input, window)) << round << " window " << window;
-      if (window == 4096 && input.find(std::string(128, '\n')) != std::string::npos) {
+      std::string crLfs;
+      for (int k = 0; k < 64; ++k) crLfs += "\r\n";
+      if (window == 4096 && (input.find(std::string(128, '\n')) != std::string::npos ||
+                             input.find(crLfs) != std::string::npos)) {
         EXPECT_GT(blanks, 0u) << round;
       }
     }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -30,17 +31,32 @@ inline std::string_view lineBefore(const char* base, std::size_t start, std::siz
 // forEach without a blanks callback: empty lines go to each, one by one.
 struct NoBlanks {};
 
+// A block of 32 CR LF, as a Windows host writes empty lines.
+inline bool isCrLfBlock(const char* p) {
+  static constexpr char kCrLfs[65] =
+      "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+      "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  return std::memcmp(p, kCrLfs, 64) == 0;
+}
+
 // The lines that end in one 64-byte block, bit i of lf for base[q + i],
-// the first from start: each to each(line), or, where the block is all line
-// feeds and starts a line, 64 empty lines to blanks(64). Returns where the
-// next line starts; longest rises to the longest line, line end included.
+// the first from start: each to each(line), or, where the block starts a
+// line and holds only line ends, its empty lines to blanks(n): 64 line
+// feeds, or 32 CR LF. Returns where the next line starts; longest rises to
+// the longest line, line end included.
 template <typename Each, typename Blanks>
 std::size_t linesOfBlock(const char* base, std::size_t q, std::uint64_t lf, std::size_t start,
                          std::size_t& longest, Each& each, Blanks& blanks) {
   if constexpr (!std::is_same_v<std::remove_cvref_t<Blanks>, NoBlanks>) {
+    constexpr std::uint64_t kOdd = 0xAAAAAAAAAAAAAAAAu;  // every second byte
     if (lf == ~std::uint64_t{0} && start == q) {
       if (longest < 1) longest = 1;
       blanks(std::size_t{64});
+      return q + 64;
+    }
+    if (lf == kOdd && start == q && isCrLfBlock(base + q)) {
+      if (longest < 2) longest = 2;
+      blanks(std::size_t{32});
       return q + 64;
     }
   }
