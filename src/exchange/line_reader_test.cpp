@@ -73,6 +73,27 @@ TEST(LineReaderTest, ForEachAgreesWithNext) {
 // Runs of empty lines go to blanks 64 at a time, and all else to each, in
 // order, in every window.
 // 64 line feeds, or 32 CR LF, that start a line go to blanks.
+TEST(LineReaderTest, BlocksOfCrLfGoToBlanks) {
+  // 1000 empty lines as Windows writes them, after a line of 1 to 3 bytes:
+  // every whole block of 32 CR LF from a line start goes at once.
+  for (const std::string first : {"a", "ab", "abc"}) {
+    std::string input = first + "\r\n";
+    for (int k = 0; k < 1000; ++k) input += "\r\n";
+    MemorySource source(input);
+    LineReader reader(source, input.size(), 4096);
+    Lines swept;
+    std::size_t blanks = 0;
+    reader.forEach([](std::string_view) { return true; },
+                   [&swept](std::string_view line) { swept.emplace_back(line); },
+                   [&](std::size_t n) {
+                     blanks += n;
+                     swept.insert(swept.end(), n, "");
+                   });
+    EXPECT_EQ(swept, linesOf(input, 4096)) << first;
+    EXPECT_GE(blanks, 900u) << first;
+  }
+}
+
 TEST(LineReaderTest, BlocksOfEmptyLinesGoToBlanks) {
   std::mt19937 rng(17);
   for (int round = 0; round < 200; ++round) {
@@ -96,10 +117,7 @@ TEST(LineReaderTest, BlocksOfEmptyLinesGoToBlanks) {
                        swept.insert(swept.end(), n, "");
                      });
       ASSERT_EQ(swept, linesOf(input, window)) << round << " window " << window;
-      std::string crLfs;
-      for (int k = 0; k < 64; ++k) crLfs += "\r\n";
-      if (window == 4096 && (input.find(std::string(128, '\n')) != std::string::npos ||
-                             input.find(crLfs) != std::string::npos)) {
+      if (window == 4096 && input.find(std::string(128, '\n')) != std::string::npos) {
         EXPECT_GT(blanks, 0u) << round;
       }
     }

@@ -49,15 +49,17 @@ std::size_t linesOfBlock(const char* base, std::size_t q, std::uint64_t lf, std:
                          std::size_t& longest, Each& each, Blanks& blanks) {
   if constexpr (!std::is_same_v<std::remove_cvref_t<Blanks>, NoBlanks>) {
     constexpr std::uint64_t kOdd = 0xAAAAAAAAAAAAAAAAu;  // every second byte
-    if (lf == ~std::uint64_t{0} && start == q) {
-      if (longest < 1) longest = 1;
-      blanks(std::size_t{64});
-      return q + 64;
-    }
-    if (lf == kOdd && start == q && isCrLfBlock(base + q)) {
-      if (longest < 2) longest = 2;
-      blanks(std::size_t{32});
-      return q + 64;
+    if ((lf & kOdd) == kOdd && start == q) {
+      if (lf == ~std::uint64_t{0}) {
+        if (longest < 1) longest = 1;
+        blanks(std::size_t{64});
+        return q + 64;
+      }
+      if (lf == kOdd && isCrLfBlock(base + q)) {
+        if (longest < 2) longest = 2;
+        blanks(std::size_t{32});
+        return q + 64;
+      }
     }
   }
   for (; lf != 0; lf &= lf - 1) {

@@ -62,15 +62,30 @@ std::uint64_t editCandidatesScalar(const unsigned char* p) {
   return m;
 }
 
+namespace {
+
+// Bit i set where p[i] may open a candidate pair: 0x81 or "[".
+std::uint64_t editOpeners(const unsigned char* p);
+
+// Whether the pair at p, which an opener starts, is a candidate.
+inline bool editPairAt(const unsigned char* p) {
+  return p[0] == kLead ? kTrailKinds.kind[p[1]] >> 1 != 0 : p[1] == ']';
+}
+
+}  // namespace
+
 bool mayHoldDateOrForm(std::string_view text, std::size_t readable) {
   const std::size_t n = text.size();
   if (readable < n + 64) return true;  // each block reads one byte past itself
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  // A pair needs its second byte inside the text.
+  // A pair needs its second byte inside the text. Openers are found by
+  // the block and looked at one by one, up to the first candidate.
   for (std::size_t q = 0; q + 1 < n; q += 64) {
-    std::uint64_t m = editCandidates(p + q);
-    if (n - 1 - q < 64) m &= bitsBelow(static_cast<unsigned>(n - 1 - q));
-    if (m != 0) return true;
+    std::uint64_t opens = editOpeners(p + q);
+    if (n - 1 - q < 64) opens &= bitsBelow(static_cast<unsigned>(n - 1 - q));
+    for (; opens != 0; opens &= opens - 1) {
+      if (editPairAt(p + q + lowestBit(opens))) return true;
+    }
   }
   return false;
 }
@@ -142,19 +157,22 @@ GlyphTrails glyphTrailsSse2(const unsigned char* p) {
   return m;
 }
 
-std::uint64_t editCandidatesSse2(const unsigned char* p) {
-  // The bytes that may open a pair come from the vectors; what follows them
-  // is looked up one by one, as text holds few.
+std::uint64_t editOpenersSse2(const unsigned char* p) {
   std::uint64_t opens = 0;
   for (std::size_t lane = 0; lane < 4; ++lane) {
     const __m128i x = load(p + 16 * lane);
     opens |= bits(_mm_or_si128(eq(x, kLead), eq(x, '[')), lane);
   }
+  return opens;
+}
+
+std::uint64_t editCandidatesSse2(const unsigned char* p) {
+  // The bytes that may open a pair come from the vectors; what follows them
+  // is looked at one by one, as text holds few.
   std::uint64_t m = 0;
-  for (; opens != 0; opens &= opens - 1) {
+  for (std::uint64_t opens = editOpenersSse2(p); opens != 0; opens &= opens - 1) {
     const unsigned i = lowestBit(opens);
-    const bool pair = p[i] == kLead ? kTrailKinds.kind[p[i + 1]] >> 1 != 0 : p[i + 1] == ']';
-    m |= std::uint64_t{pair} << i;
+    m |= std::uint64_t{editPairAt(p + i)} << i;
   }
   return m;
 }
@@ -191,6 +209,10 @@ ByteClasses byteClasses(const unsigned char* p) { return byteClassesSse2(p); }
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsSse2(p); }
 std::uint64_t editCandidates(const unsigned char* p) { return editCandidatesSse2(p); }
 
+namespace {
+std::uint64_t editOpeners(const unsigned char* p) { return editOpenersSse2(p); }
+}  // namespace
+
 std::span<const ScanForms> scanForms() {
   static const ScanForms all[] = {{byteClassesScalar, glyphTrailsScalar, editCandidatesScalar},
                                   {byteClassesSse2, glyphTrailsSse2, editCandidatesSse2}};
@@ -207,6 +229,14 @@ std::span<const ScanForms> scanForms() {
 ByteClasses byteClasses(const unsigned char* p) { return byteClassesScalar(p); }
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsScalar(p); }
 std::uint64_t editCandidates(const unsigned char* p) { return editCandidatesScalar(p); }
+
+namespace {
+std::uint64_t editOpeners(const unsigned char* p) {
+  std::uint64_t opens = 0;
+  for (unsigned i = 0; i < 64; ++i) opens |= std::uint64_t{p[i] == kLead || p[i] == '['} << i;
+  return opens;
+}
+}  // namespace
 
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
@@ -248,14 +278,14 @@ void markBlock(const unsigned char* p, const unsigned char* wide, std::size_t le
   block.starts = starts;
   // A glyph needs its second byte inside the text.
   const std::uint64_t leads = m.glyphLead & starts & (left > 64 ? valid : valid >> 1);
-  if (countBits(leads) <= 6) {
-    std::uint64_t glyphs = 0, formGlyphs = 0;
-    for (std::uint64_t c = leads; c != 0; c &= c - 1) {
-      const unsigned i = lowestBit(c);
-      const std::uint64_t kind = kTrailKinds.kind[p[i + 1]];
-      glyphs |= (kind & 1) << i;
-      formGlyphs |= (kind >> 1) << i;
-    }
+  std::uint64_t c = leads, glyphs = 0, formGlyphs = 0;
+  for (int looked = 0; c != 0 && looked < 6; c &= c - 1, ++looked) {
+    const unsigned i = lowestBit(c);
+    const std::uint64_t kind = kTrailKinds.kind[p[i + 1]];
+    glyphs |= (kind & 1) << i;
+    formGlyphs |= (kind >> 1) << i;
+  }
+  if (c == 0) {
     block.glyphs = glyphs;
     block.formGlyphs = formGlyphs;
   } else {

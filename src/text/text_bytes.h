@@ -28,11 +28,7 @@ inline std::size_t charLengthAt(std::string_view text, std::size_t i) {
 // for every line.
 template <std::size_t N>
 constexpr bool startsWithKey(std::string_view text, const char (&key)[N]) {
-  if (text.size() < N - 1) return false;
-  for (std::size_t i = 0; i + 1 < N; ++i) {
-    if (text[i] != key[i]) return false;
-  }
-  return true;
+  return text.size() >= N - 1 && std::char_traits<char>::compare(text.data(), key, N - 1) == 0;
 }
 
 // True where text equals lower (lower-case ASCII) in any case of its ASCII
