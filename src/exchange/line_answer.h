@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "exchange/line_splitter.h"
 #include "exchange/output_sink.h"
 #include "exchange/records.h"
 #include "exchange/step_label.h"
@@ -30,6 +31,20 @@ class LineAnswerer {
     if (passesUnchanged(line)) {  // most lines of a drawing
       label.set(Step::kTextItemSearch);
       out.writeLineSpan(line);  // from the window, which has room after it
+      return;
+    }
+    if (isTextItem(line)) {  // no state record: its test has nothing to do
+      // Most hold no "[]" and no form glyph: written as they are, their
+      // steps found nothing, and the last of them was the glyph search.
+      const std::size_t readable = line.size() + kLinePadding;
+      if (!mayHoldDateOrForm(line, readable)) {
+        label.set(Step::kGlyphSearch);
+        out.writeLineSpan(line);
+        return;
+      }
+      label.set(Step::kTextItemSearch);
+      rewriteCandidateItem(line, header_, state, label, context_, out, result_, readable);
+      out.write("\r\n");
       return;
     }
     answer(line, out, result_);

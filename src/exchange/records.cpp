@@ -22,10 +22,6 @@ double tableEntry(const std::vector<std::string>& table, std::int32_t k) {
   return readReal(table[static_cast<std::size_t>(k)]);
 }
 
-bool isTextItem(std::string_view line) {
-  return startsWithKey(line, "ch ") || startsWithKey(line, "cv ");
-}
-
 // Where the text after the first double quote starts; 0 without one.
 std::size_t textStart(std::string_view line) {
   const std::size_t quote = line.find('"');
@@ -124,7 +120,15 @@ void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const 
     out.write(line);
     return;
   }
+  rewriteCandidateItem(line, header, state, label, context, out, result, readable);
+}
 
+void rewriteCandidateItem(std::string_view line, const ExchangeHeader& header,
+                          const TextState& state, StepLabel& label, ItemContext& context,
+                          OutputSink& out, ItemResult& result, std::size_t readable) {
+  result.textItem = true;
+  result.form = false;
+  result.date = {};
   // One scan finds what the next three steps ask.
   const LineMarks marks(line, readable);
   const FirstMarks& first = marks.first();

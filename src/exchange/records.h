@@ -28,6 +28,7 @@
 #include "exchange/step_label.h"
 #include "text/date_text.h"
 #include "text/form_walk.h"
+#include "text/text_bytes.h"
 
 namespace formtext {
 
@@ -65,6 +66,11 @@ inline constexpr char kHeaderKeyStart = 'h';
 // search, whose label it leaves.
 inline bool passesUnchanged(std::string_view line) {
   return line.empty() || (line[0] != 'c' && line[0] != 'h');
+}
+
+// True for a text item: "ch " or "cv ".
+inline bool isTextItem(std::string_view line) {
+  return startsWithKey(line, "ch ") || startsWithKey(line, "cv ");
 }
 
 // Pass one, on every line: "hp1ch" (word 1 becomes clickX; throws
@@ -165,6 +171,13 @@ void readHeadNumbers(std::string_view line, double& one, double& three, std::siz
 void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const TextState& state,
                      StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result,
                      std::size_t readable = 0);
+
+// rewriteTextItem after its first steps, for a text item that
+// mayHoldDateOrForm says may hold a "[]" or a form glyph, with the label
+// at the text item search.
+void rewriteCandidateItem(std::string_view line, const ExchangeHeader& header,
+                          const TextState& state, StepLabel& label, ItemContext& context,
+                          OutputSink& out, ItemResult& result, std::size_t readable);
 
 // The line as pass two writes it when it is no text item: "hq" answered
 // with "hd", every other line as it is.
