@@ -1,5 +1,6 @@
 #include "exchange/exchange_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -235,8 +236,12 @@ void answerInto(AnswerFile& answer, PassTwoStage* stage, DateStyle style) {
   FileIdentity seen;
   std::unique_ptr<std::FILE, CloseFile> input(openWhenFree(kInputFileName, seen));
   if (!input || seen.size == 0) return;  // missing, empty or no file: no lines
-  // A full disk may have room once the earlier answer is gone.
-  FileSink sink(answer.file(), 1 << 20, [&answer] { return answer.waitForRoom(); });
+  // The answer leaves in blocks of a quarter of the input, between 64 KiB
+  // and 1 MiB: a small answer does not fault in a large buffer. A full
+  // disk may have room once the earlier answer is gone.
+  const std::size_t block =
+      std::clamp(static_cast<std::size_t>(seen.size / 4), std::size_t{64} << 10, kWindow);
+  FileSink sink(answer.file(), block, [&answer] { return answer.waitForRoom(); });
   FileSource source(input.get());
   exchangeSource(source, static_cast<std::size_t>(seen.size), localClock(), sink, nullptr, stage,
                  style);
