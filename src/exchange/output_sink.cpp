@@ -21,11 +21,9 @@ void OutputSink::writeLong(std::string_view bytes) {
   used_ += bytes.size();
 }
 
-void OutputSink::writeEmptyLines(std::size_t n) {
-  static constexpr char kLineEnds[16] = {'\r', '\n', '\r', '\n', '\r', '\n', '\r', '\n',
-                                         '\r', '\n', '\r', '\n', '\r', '\n', '\r', '\n'};
-  for (; n >= 8; n -= 8) write(std::string_view(kLineEnds, 16));
-  write(std::string_view(kLineEnds, 2 * n));
+void OutputSink::writeManyEmptyLines(std::size_t n) {
+  for (; n >= 64; n -= 64) write(std::string_view(kLineEnds.data(), kLineEnds.size()));
+  write(std::string_view(kLineEnds.data(), 2 * n));
 }
 
 void OutputSink::flush() {

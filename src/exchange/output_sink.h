@@ -7,6 +7,7 @@
 
 #include "exchange/room.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -99,8 +100,17 @@ class OutputSink {
     flush();
     if (!bytes.empty()) emit(bytes);
   }
-  // n empty lines, each a CR LF.
-  void writeEmptyLines(std::size_t n);
+  // n empty lines, each a CR LF. Up to 64 of them, the runs that readers
+  // hand out, leave in one fixed-size move of 128 bytes where they fit.
+  void writeEmptyLines(std::size_t n) {
+    const std::size_t used = used_;
+    if (n <= 64 && kLineEnds.size() <= capacity_ - used) {
+      std::memcpy(buffer_.get() + used, kLineEnds.data(), kLineEnds.size());
+      used_ = used + 2 * n;
+      return;
+    }
+    writeManyEmptyLines(n);
+  }
   // The bytes the buffer holds.
   std::size_t capacity() const { return capacity_; }
   // Hands everything buffered to the destination.
@@ -121,6 +131,16 @@ class OutputSink {
 
  private:
   void writeLong(std::string_view bytes);
+  void writeManyEmptyLines(std::size_t n);
+  // 64 CR LF.
+  static constexpr std::array<char, 128> kLineEnds = [] {
+    std::array<char, 128> ends{};
+    for (std::size_t i = 0; i < ends.size(); i += 2) {
+      ends[i] = '\r';
+      ends[i + 1] = '\n';
+    }
+    return ends;
+  }();
 
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
