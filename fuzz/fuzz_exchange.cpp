@@ -118,7 +118,7 @@ bool isBaseWithOneFlip(std::string_view base, std::string_view written) {
   return false;
 }
 
-bool isTextItem(std::string_view line) {
+bool beginsTextItem(std::string_view line) {
   return line.starts_with("ch ") || line.starts_with("cv ");
 }
 
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(end > 0 && rest[end - 1] == '\r');
     std::string_view written = rest.substr(0, end - 1);
-    if (isTextItem(line)) {
+    if (beginsTextItem(line)) {
       bool form = false;
       const std::string base = expectedBase(line, form);
       check(form ? isBaseWithOneFlip(base, written) : written == base);
