@@ -117,7 +117,12 @@ bool stepFails(Run&& run) {
   return false;
 }
 
-// The longest line that one read for both passes holds on the stage.
+// The most that one read for both passes holds at once for a long line:
+// the rest of the input from there. More goes to the two passes, whose
+// window holds the longest line alone; so does a line longer than
+// kLongestOnStage in a larger input on the stage, whose batches would
+// otherwise read on far past it.
+constexpr std::size_t kMostHeld = std::size_t{32} << 20;
 constexpr std::size_t kLongestOnStage = 256 << 10;
 
 // Both passes in one read, for an input whose header records all stand
@@ -125,7 +130,7 @@ constexpr std::size_t kLongestOnStage = 256 << 10;
 // them: true where it answered every line so. False, with the answer begun
 // but not whole, at a header record after such a line, at a step that
 // failed (a header record after it may change what the failure reports)
-// and at a line longer than the window: the two passes then answer from
+// and at a line longer than it may hold: the two passes then answer from
 // the start. stage, where it takes the input, answers its lines.
 bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, DateStyle style,
              OutputSink& out, PassTwoStage* stage) {
@@ -138,7 +143,7 @@ bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, Dat
     LineAnswerer answerer(header, date, label);
     const std::size_t batch = stage != nullptr ? stage->batchFor(limit) : 0;
     if (batch > 0) {
-      BatchReader reader(source, limit, kLongestOnStage, batch);
+      BatchReader reader(source, limit, limit <= kMostHeld ? limit : kLongestOnStage, batch);
       whole = stage->answer(reader, answerer, date, out, &header) && !reader.tooLong();
       ended = !reader.endedEarly();
       return;
@@ -150,6 +155,7 @@ bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, Dat
     };
     lines.forEach(
         [&](std::string_view) {
+          if (lines.holdRest(kMostHeld)) return true;
           stop();
           return false;
         },

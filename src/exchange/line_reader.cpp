@@ -57,8 +57,16 @@ bool LineReader::fill() {
   return true;
 }
 
-void LineReader::grow() {
-  const std::size_t capacity = capacity_ * 2;
+bool LineReader::holdRest(std::size_t most) {
+  const std::size_t rest = (end_ - begin_) + (limit_ - consumed_);
+  if (rest > most) return false;
+  if (rest > capacity_) grow(rest);
+  return true;
+}
+
+void LineReader::grow() { grow(capacity_ * 2); }
+
+void LineReader::grow(std::size_t capacity) {
   WindowBytes bigger = newWindow(capacity + kSlack);
   std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);
   end_ -= begin_;

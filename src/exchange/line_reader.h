@@ -73,6 +73,11 @@ class LineReader {
   template <typename Keep, typename Each, typename Others>
   void forEachFirst(char first, Keep&& keep, Each&& each, Others&& others);
 
+  // Makes the window hold, in one step, everything the input has left, for
+  // a keep that takes a long line whole: true where that is at most most
+  // bytes; else false, and nothing changes.
+  bool holdRest(std::size_t most);
+
   // Ends the walk of forEach or forEachFirst: no line is handed out after
   // those of the block being split, and next returns false.
   void stop() { stopped_ = true; }
@@ -94,6 +99,7 @@ class LineReader {
   // nothing more came.
   bool fill();
   void grow();
+  void grow(std::size_t capacity);
   bool skipToLineEnd();
   // The first LF at or after from, by 64-byte masks kept from call to call
   // (lines are often much shorter than a block); end_ when there is none.
@@ -150,7 +156,7 @@ bool LineReader::next(std::string_view& line, Keep&& keep) {
     if (!ended_ && begin_ == 0 && end_ == capacity_) {
       // The window holds one unfinished line.
       if (keep(std::string_view(buffer_.get(), end_))) {
-        grow();
+        if (end_ == capacity_) grow();  // keep may have made room itself
         continue;
       }
       line = std::string_view(buffer_.get(), end_);
