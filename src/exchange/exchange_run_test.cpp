@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "watched_run.h"
+
 namespace formtext {
 namespace {
 
@@ -52,19 +54,6 @@ TEST(ExchangeBytesTest, AFailureEndsTheOutputWithItsLabel) {
       std::string("hcw 2\r\nhcd 0\r\nc\r\nd\r\n") + std::string(stepInfo(Step::kHeadX).label));
 }
 
-// The two passes, each a read of its own: a watched run takes them always.
-std::string runInTwoPasses(std::string_view input) {
-  struct Watcher : RunObserver {
-    void headerRead(const ExchangeHeader&, std::size_t) override {}
-    void lineDone(std::size_t, std::string_view, const TextState&, const ItemResult&) override {}
-    void failed(int, std::size_t, Step) override {}
-  } watcher;
-  std::string out;
-  StringSink sink(out);
-  exchangeBytes(input, fixedDate({2026, 12, 24}), sink, &watcher);
-  return out;
-}
-
 TEST(ExchangeBytesTest, OneReadAnswersAsTheTwoPasses) {
   const std::string radio =
       "ch 0 0 20 0 \"\x81\x9B"
@@ -92,7 +81,7 @@ TEST(ExchangeBytesTest, OneReadAnswersAsTheTwoPasses) {
   };
   for (const std::string& input : cases) {
     SCOPED_TRACE(input.substr(0, 80));
-    EXPECT_EQ(run(input), runInTwoPasses(input));
+    EXPECT_EQ(run(input), answerInTwoPasses(input, fixedDate({2026, 12, 24})));
   }
   // The oracle is sound: a later click moves the flip, a failure stays.
   const std::string headerOut = "hp1ch 3.4 10\r\nhcw 2 3 4\r\nhcd 0.5 1 1\r\n";

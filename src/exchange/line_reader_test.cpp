@@ -70,30 +70,36 @@ TEST(LineReaderTest, ForEachAgreesWithNext) {
   }
 }
 
-// Runs of empty lines go to blanks 64 at a time, and all else to each, in
-// order, in every window.
-// 64 line feeds, or 32 CR LF, that start a line go to blanks.
+// The lines forEach hands out, the empty ones it gives in blocks counted
+// in blanks.
+Lines sweptWithBlanks(const std::string& input, std::size_t window, std::size_t& blanks) {
+  MemorySource source(input);
+  LineReader reader(source, input.size(), window);
+  Lines swept;
+  reader.forEach([](std::string_view) { return true; },
+                 [&swept](std::string_view line) { swept.emplace_back(line); },
+                 [&](std::size_t n) {
+                   blanks += n;
+                   swept.insert(swept.end(), n, "");
+                 });
+  return swept;
+}
+
+// 32 CR LF that start a line go to blanks at once, as 64 line feeds do.
 TEST(LineReaderTest, BlocksOfCrLfGoToBlanks) {
   // 1000 empty lines as Windows writes them, after a line of 1 to 3 bytes:
   // every whole block of 32 CR LF from a line start goes at once.
   for (const std::string first : {"a", "ab", "abc"}) {
     std::string input = first + "\r\n";
     for (int k = 0; k < 1000; ++k) input += "\r\n";
-    MemorySource source(input);
-    LineReader reader(source, input.size(), 4096);
-    Lines swept;
     std::size_t blanks = 0;
-    reader.forEach([](std::string_view) { return true; },
-                   [&swept](std::string_view line) { swept.emplace_back(line); },
-                   [&](std::size_t n) {
-                     blanks += n;
-                     swept.insert(swept.end(), n, "");
-                   });
-    EXPECT_EQ(swept, linesOf(input, 4096)) << first;
+    EXPECT_EQ(sweptWithBlanks(input, 4096, blanks), linesOf(input, 4096)) << first;
     EXPECT_GE(blanks, 900u) << first;
   }
 }
 
+// Runs of empty lines go to blanks 64 at a time, and all else to each, in
+// order, in every window.
 TEST(LineReaderTest, BlocksOfEmptyLinesGoToBlanks) {
   std::mt19937 rng(17);
   for (int round = 0; round < 200; ++round) {
@@ -106,17 +112,9 @@ TEST(LineReaderTest, BlocksOfEmptyLinesGoToBlanks) {
       for (std::size_t k = rng() % 4 == 0 ? rng() % 150 : 0; k > 0; --k) input += "\r\n";
     }
     for (std::size_t window : {8u, 64u, 100u, 4096u}) {
-      MemorySource source(input);
-      LineReader reader(source, input.size(), window);
-      Lines swept;
       std::size_t blanks = 0;
-      reader.forEach([](std::string_view) { return true; },
-                     [&swept](std::string_view line) { swept.emplace_back(line); },
-                     [&](std::size_t n) {
-                       blanks += n;
-                       swept.insert(swept.end(), n, "");
-                     });
-      ASSERT_EQ(swept, linesOf(input, window)) << round << " window " << window;
+      ASSERT_EQ(sweptWithBlanks(input, window, blanks), linesOf(input, window))
+          << round << " window " << window;
       if (window == 4096 && input.find(std::string(128, '\n')) != std::string::npos) {
         EXPECT_GT(blanks, 0u) << round;
       }

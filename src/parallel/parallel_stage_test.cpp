@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "watched_run.h"
+
 namespace formtext {
 namespace {
 
@@ -13,22 +15,6 @@ std::string answer(std::string_view input, const DateSource& today, PassTwoStage
   {
     StringSink sink(out);
     exchangeBytes(input, today, sink, nullptr, stage);
-  }
-  return out;
-}
-
-// The two passes on one thread, each a read of its own: a watched run
-// takes them always.
-std::string answerInTwoPasses(std::string_view input, const DateSource& today) {
-  struct Watcher : RunObserver {
-    void headerRead(const ExchangeHeader&, std::size_t) override {}
-    void lineDone(std::size_t, std::string_view, const TextState&, const ItemResult&) override {}
-    void failed(int, std::size_t, Step) override {}
-  } watcher;
-  std::string out;
-  {
-    StringSink sink(out);
-    exchangeBytes(input, today, sink, &watcher);
   }
   return out;
 }
