@@ -338,8 +338,13 @@ LineMarks::LineMarks(std::string_view line, std::size_t readable)
     take(first_.marker, block, block.markers);
   };
   MarkScanner scanner(line, 0, readable);
-  while (kept_ < kKept && scanner.next(blocks_[kept_])) note(blocks_[kept_++]);
+  // Each block of the line, up to kKept, is there to be scanned.
+  for (; kept_ < kKept && kept_ * 64 < line.size(); ++kept_) {
+    scanner.next(blocks_[kept_]);
+    note(blocks_[kept_]);
+  }
   carry_ = scanner.carry();  // for reads past the kept blocks
+  if (kept_ * 64 >= line.size()) return;  // every block is kept
   // A longer line is scanned on until all three are found.
   for (BlockMarks block;
        (first_.date == npos || first_.formGlyph == npos || first_.marker == npos) &&
