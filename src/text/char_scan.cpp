@@ -343,7 +343,7 @@ LineMarks::LineMarks(std::string_view line, std::size_t readable)
     scanner.next(blocks_[kept_]);
     note(blocks_[kept_]);
   }
-  carry_ = scanner.carry();  // for reads past the kept blocks
+  carry_ = scanner.carry();               // for reads past the kept blocks
   if (kept_ * 64 >= line.size()) return;  // every block is kept
   // A longer line is scanned on until all three are found.
   for (BlockMarks block;
