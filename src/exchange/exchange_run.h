@@ -20,9 +20,9 @@ namespace formtext {
 inline constexpr const char* kInputFileName = "jwc_temp.txt";
 inline constexpr const char* kOutputFileName = "r_temp.txt";
 
-// Another way to answer pass two of a long input, given from above the run
-// (several threads, say); without one, pass two answers every line on one
-// thread.
+// Another way to answer the lines of a long input, in batches, given from
+// above the run (several threads, say), in the one read for both passes
+// or in pass two; without one, every line is answered on one thread.
 class PassTwoStage {
  public:
   virtual ~PassTwoStage() = default;
@@ -52,7 +52,8 @@ class PassTwoStage {
 // between the passes, and AnswerLost where an answer begun in that one
 // read had to start again and out could not; any other exception is a
 // fault of the tool.
-// An observer sees every line in order, so a run with one has no stage.
+// An observer sees the header, then every line in order, so a run with
+// one takes the two passes, on one thread.
 // Every "[]" gets the date in style.
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
                     RunObserver* observer = nullptr, PassTwoStage* stage = nullptr,
