@@ -10,6 +10,20 @@ void LineAnswerer::lines(std::string_view lines, OutputSink& out) {
       [&](std::size_t n) { emptyLines(n, out); });
 }
 
+bool answerLinesGathering(std::string_view lines, ExchangeHeader& header, bool read,
+                          LineAnswerer& answerer, OutputSink& out) {
+  bool whole = true;
+  forEachLine(
+      lines,
+      [&](std::string_view line) {
+        if (whole) whole = answerGathering(line, header, read, answerer, out);
+      },
+      [&](std::size_t n) {
+        if (whole) answerer.emptyLines(n, out);
+      });
+  return whole;
+}
+
 void LineAnswerer::answer(std::string_view line, OutputSink& out, ItemResult& result) {
   applyStateRecord(line, state, label);
   rewriteTextItem(line, header_, state, label, context_, out, result, line.size() + kLinePadding);

@@ -92,6 +92,12 @@ inline bool answerGathering(std::string_view line, ExchangeHeader& header, bool 
   return true;
 }
 
+// Every line of lines (as for LineAnswerer::lines), each as answerGathering
+// answers it; false at the first for which that gives false, the lines
+// after it not answered.
+bool answerLinesGathering(std::string_view lines, ExchangeHeader& header, bool read,
+                          LineAnswerer& answerer, OutputSink& out);
+
 // What the state records of some lines change, on their own: the state
 // after them is this over the state before them.
 struct StateChange {

@@ -179,20 +179,10 @@ bool ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
   // One thread's answer of a batch, in order; false where a header record
   // stands after a line whose answer read the header.
   auto answerAlone = [&](std::string_view batch) {
-    if (gathering == nullptr) {
-      answerer.lines(batch, out);
-      return true;
-    }
-    bool whole = true;
-    forEachLine(
-        batch,
-        [&](std::string_view line) {
-          if (whole) whole = answerGathering(line, *gathering, partsReadHeader, answerer, out);
-        },
-        [&](std::size_t n) {
-          if (whole) answerer.emptyLines(n, out);
-        });
-    return whole;
+    if (gathering != nullptr)
+      return answerLinesGathering(batch, *gathering, partsReadHeader, answerer, out);
+    answerer.lines(batch, out);
+    return true;
   };
   // The date is made before any part may ask for it, so that the parts
   // only read it. Where the clock has none, one thread answers, and fails
