@@ -28,7 +28,7 @@ void LineAnswerer::answer(std::string_view line, OutputSink& out, ItemResult& re
   applyStateRecord(line, state, label);
   rewriteTextItem(line, header_, state, label, context_, out, result, line.size() + kLinePadding);
   if (result.textItem) {
-    out.write("\r\n");
+    out.writeLineEnd();
   } else {
     out.writeLine(answerQuery(line));
   }

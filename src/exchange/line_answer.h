@@ -44,7 +44,7 @@ class LineAnswerer {
       }
       label.set(Step::kTextItemSearch);
       rewriteCandidateItem(line, header_, state, label, context_, out, result_, readable);
-      out.write("\r\n");
+      out.writeLineEnd();
       return;
     }
     answer(line, out, result_);

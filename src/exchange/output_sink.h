@@ -60,6 +60,18 @@ class OutputSink {
     write(bytes);
     write("\r\n");
   }
+  // The CR LF that ends a line written in pieces.
+  void writeLineEnd() {
+    const std::size_t used = used_;
+    if (2 <= capacity_ - used) {
+      char* at = buffer_.get() + used;
+      used_ = used + 2;
+      at[0] = '\r';
+      at[1] = '\n';
+      return;
+    }
+    writeLong("\r\n");
+  }
   // write and writeLine for bytes followed by kSpanSlack readable bytes (a
   // line in the reader's window): a short one is copied in one fixed-size
   // move, so its length costs no branch that the processor must guess.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "text/always_inline.h"
 #include "text/byte_classes.h"
 #include "text/glyphs.h"
 
@@ -126,23 +127,24 @@ static_assert(kGlyphs.size() == 5 && !kGlyphs[2].makesForm && kGlyphs[0].makesFo
                   kGlyphs[1].makesForm && kGlyphs[3].makesForm && kGlyphs[4].makesForm,
               "the vector form knows the glyph table's shape");
 
-ByteClasses byteClassesSse2(const unsigned char* p) {
+FORMTEXT_ALWAYS_INLINE ByteClasses byteClassesSse2(const unsigned char* p) {
   // The lead range 0x81-0x9F, 0xE0-0xFC is one range once bit 5 is
   // flipped (0xA1-0xDC); adding 0xDF moves it to the bottom of the signed
   // bytes, where one comparison takes it.
   const __m128i flip = _mm_set1_epi8(0x20);
   const __m128i shift = _mm_set1_epi8(static_cast<char>(0xDF));
   const __m128i above = _mm_set1_epi8(static_cast<char>(0xBC));
-  ByteClasses m;
+  // 0x81 is the one lead byte of the three that the marks begin with: one
+  // mask of all three splits by the lead mask.
+  std::uint64_t lead = 0, special = 0;
   for (std::size_t lane = 0; lane < 4; ++lane) {
     const __m128i x = load(p + 16 * lane);
-    const __m128i lead = _mm_cmpgt_epi8(above, _mm_add_epi8(_mm_xor_si128(x, flip), shift));
-    m.lead |= bits(lead, lane);
-    m.glyphLead |= bits(eq(x, kLead), lane);
-    m.opener |=
-        bits(_mm_or_si128(eq(x, '['), eq(x, static_cast<unsigned char>(kSelectedMarker[0]))), lane);
+    lead |= bits(_mm_cmpgt_epi8(above, _mm_add_epi8(_mm_xor_si128(x, flip), shift)), lane);
+    special |= bits(_mm_or_si128(_mm_or_si128(eq(x, '['), eq(x, kLead)),
+                                 eq(x, static_cast<unsigned char>(kSelectedMarker[0]))),
+                    lane);
   }
-  return m;
+  return {lead, special & lead, special & ~lead};
 }
 
 GlyphTrails glyphTrailsSse2(const unsigned char* p) {
@@ -266,14 +268,24 @@ WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c) {
 
 namespace {
 
+// byteClasses, inside the block step.
+FORMTEXT_ALWAYS_INLINE ByteClasses classesOf(const unsigned char* p) {
+#ifdef FORMTEXT_SSE2
+  return byteClassesSse2(p);
+#else
+  return byteClassesScalar(p);
+#endif
+}
+
 // The marks of the block at p, whose first bits (valid) belong to the text,
 // from its classes; left bytes of the text are readable from p, and 65 from
 // wide (p itself, or a copy of the block). A few glyph leads, as ordinary
 // text has, are looked up one by one, many by a mask. Dates and markers
 // are few, so what follows an opener is checked byte by byte, never past
 // the text.
-void markBlock(const unsigned char* p, const unsigned char* wide, std::size_t left,
-               std::uint64_t valid, const ByteClasses& m, bool& carry, BlockMarks& block) {
+FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned char* wide,
+                                      std::size_t left, std::uint64_t valid, const ByteClasses& m,
+                                      bool& carry, BlockMarks& block) {
   const std::uint64_t starts = ~trailMask(m.lead & valid, carry) & valid;
   block.starts = starts;
   // A glyph needs its second byte inside the text.
@@ -316,13 +328,13 @@ bool MarkScanner::next(BlockMarks& block) {
   const std::uint64_t valid =
       left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
   if (left > 64 || readable_ >= size + 64) {
-    markBlock(data, data, left, valid, byteClasses(data), carry_, block);
+    markBlock(data, data, left, valid, classesOf(data), carry_, block);
     return true;
   }
   // The last block, copied: the bytes past the text may not be readable.
   unsigned char padded[65] = {};
   std::memcpy(padded, data, left);
-  markBlock(data, padded, left, valid, byteClasses(padded), carry_, block);
+  markBlock(data, padded, left, valid, classesOf(padded), carry_, block);
   return true;
 }
 
