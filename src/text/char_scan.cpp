@@ -1,5 +1,6 @@
 #include "text/char_scan.h"
 
+#include <bit>
 #include <cstring>
 
 #include "text/always_inline.h"
@@ -277,19 +278,40 @@ FORMTEXT_ALWAYS_INLINE ByteClasses classesOf(const unsigned char* p) {
 #endif
 }
 
+// "[]" and the marker as the words that their bytes load as.
+// Up to 4 bytes as the first bytes of a 4-byte word, in memory order.
+constexpr std::uint32_t wordOf(std::string_view bytes) {
+  std::uint32_t word = 0;
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const std::uint32_t byte = static_cast<unsigned char>(bytes[k]);
+    word |= std::endian::native == std::endian::little ? byte << (8 * k) : byte << (8 * (3 - k));
+  }
+  return word;
+}
+constexpr std::uint32_t kDateWord = wordOf("[]");
+constexpr std::uint32_t kDateMask = wordOf("\xFF\xFF");
+constexpr std::uint32_t kMarkerWord = wordOf(kSelectedMarker);
+static_assert(kSelectedMarker.size() == 4, "the marker is one 4-byte word");
+
+// The bytes a block step reads from its start: the block, one more for a
+// glyph's second byte, and the rest of the word of an opener in its last
+// byte.
+constexpr std::size_t kBlockReach = 64 + 3;
+
 // The marks of the block at p, whose first bits (valid) belong to the text,
-// from its classes; left bytes of the text are readable from p, and 65 from
-// wide (p itself, or a copy of the block). A few glyph leads, as ordinary
+// from its classes; left bytes of the text are readable from p, and
+// kBlockReach from wide (p itself, or a copy of the block). A few glyph leads, as ordinary
 // text has, are looked up one by one, many by a mask. Dates and markers
 // are few, so what follows an opener is checked byte by byte, never past
 // the text.
 FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned char* wide,
                                       std::size_t left, std::uint64_t valid, const ByteClasses& m,
-                                      bool& carry, BlockMarks& block) {
+                                      bool withGlyphs, bool& carry, BlockMarks& block) {
   const std::uint64_t starts = ~trailMask(m.lead & valid, carry) & valid;
   block.starts = starts;
   // A glyph needs its second byte inside the text.
-  const std::uint64_t leads = m.glyphLead & starts & (left > 64 ? valid : valid >> 1);
+  const std::uint64_t leads =
+      withGlyphs ? m.glyphLead & starts & (left > 64 ? valid : valid >> 1) : 0;
   std::uint64_t c = leads, glyphs = 0, formGlyphs = 0;
   for (int looked = 0; c != 0 && looked < 6; c &= c - 1, ++looked) {
     const unsigned i = lowestBit(c);
@@ -305,12 +327,16 @@ FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned cha
     block.glyphs = leads & trails.trail;
     block.formGlyphs = leads & trails.formTrail;
   }
+  // Each opener's 4 bytes as one word, which the text need not fill: a
+  // pair or a marker counts only where it ends inside the text.
   std::uint64_t dates = 0, markers = 0;
   for (std::uint64_t c = m.opener & starts; c != 0; c &= c - 1) {
     const unsigned i = lowestBit(c);
-    const std::string_view rest(reinterpret_cast<const char*>(p) + i, left - i < 4 ? left - i : 4);
-    if (rest.starts_with("[]")) dates |= std::uint64_t{1} << i;
-    if (rest == kSelectedMarker) markers |= std::uint64_t{1} << i;
+    std::uint32_t word;
+    std::memcpy(&word, wide + i, 4);
+    const std::size_t rest = left - i;
+    dates |= std::uint64_t{(word & kDateMask) == kDateWord && rest >= 2} << i;
+    markers |= std::uint64_t{word == kMarkerWord && rest >= 4} << i;
   }
   block.dates = dates;
   block.markers = markers;
@@ -327,14 +353,14 @@ bool MarkScanner::next(BlockMarks& block) {
   at_ += 64;
   const std::uint64_t valid =
       left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
-  if (left > 64 || readable_ >= size + 64) {
-    markBlock(data, data, left, valid, classesOf(data), carry_, block);
+  if (left >= kBlockReach || readable_ >= size + 64) {
+    markBlock(data, data, left, valid, classesOf(data), glyphs_, carry_, block);
     return true;
   }
   // The last block, copied: the bytes past the text may not be readable.
-  unsigned char padded[65] = {};
+  unsigned char padded[kBlockReach] = {};
   std::memcpy(padded, data, left);
-  markBlock(data, padded, left, valid, classesOf(padded), carry_, block);
+  markBlock(data, padded, left, valid, classesOf(padded), glyphs_, carry_, block);
   return true;
 }
 

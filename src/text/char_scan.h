@@ -130,6 +130,10 @@ class MarkScanner {
 
   // The next block's marks; false at the end of the text.
   bool next(BlockMarks& block);
+  // From here on, blocks come without their glyphs (glyphs and formGlyphs
+  // 0), for a reader that only edits: what they cost is most of a block
+  // in a text that is full of them.
+  void skipGlyphs() { glyphs_ = false; }
   // Whether the next block begins with a trail byte.
   bool carry() const { return carry_; }
 
@@ -138,6 +142,7 @@ class MarkScanner {
   std::size_t at_;
   std::size_t readable_;
   bool carry_ = false;
+  bool glyphs_ = true;
 };
 
 // Bits below bit i.
@@ -181,8 +186,9 @@ class LineMarks {
 
   // Calls visit(const BlockMarks&) for each block from the one that holds
   // from (a character start) to the end, in order, with the marks before
-  // from cleared; stops when visit returns false.
-  template <typename Visit>
+  // from cleared; stops when visit returns false. Without kGlyphs, the
+  // blocks past the kept ones may come without their glyphs.
+  template <bool kGlyphs = true, typename Visit>
   void visit(std::size_t from, Visit&& visit) const;
 
  private:
@@ -203,7 +209,7 @@ class LineMarks {
   bool carry_ = false;  // into the first block not kept
 };
 
-template <typename Visit>
+template <bool kGlyphs, typename Visit>
 void LineMarks::visit(std::size_t from, Visit&& visit) const {
   const std::size_t first = from / 64;
   const auto offset = static_cast<unsigned>(from % 64);
@@ -214,6 +220,7 @@ void LineMarks::visit(std::size_t from, Visit&& visit) const {
   }
   if (kept_ * 64 >= line_.size()) return;
   MarkScanner scanner(line_, kept_ * 64, carry_, readable_);
+  if (!kGlyphs) scanner.skipGlyphs();
   for (BlockMarks block; scanner.next(block);) {
     if (block.base + 64 <= from) continue;
     if (block.base <= from) clearBelow(block, static_cast<unsigned>(from - block.base));

@@ -118,7 +118,7 @@ void writeRewritten(const LineMarks& marks, std::string_view date, bool form, co
     copied = hit.at + 2;
   }
   if (from != std::string_view::npos) {
-    marks.visit(from, [&](const BlockMarks& block) {
+    marks.visit<false>(from, [&](const BlockMarks& block) {
       const std::uint64_t hitBit = hit.at >= from ? hitBitIn(hit, block.base) : 0;
       rewriteBlock(line, block, date, form, hit, hitBit, copied, copy, insert);
       return true;
