@@ -342,25 +342,32 @@ FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned cha
   block.markers = markers;
 }
 
-}  // namespace
-
-bool MarkScanner::next(BlockMarks& block) {
-  const std::size_t size = text_.size();
-  if (at_ >= size) return false;
-  const std::size_t left = size - at_;
-  const auto* data = reinterpret_cast<const unsigned char*>(text_.data()) + at_;
-  block.base = at_;
-  at_ += 64;
+// The marks of the block of text at `at` (below its size), as
+// MarkScanner::next gives them.
+FORMTEXT_ALWAYS_INLINE void stepBlock(std::string_view text, std::size_t at, std::size_t readable,
+                                      bool withGlyphs, bool& carry, BlockMarks& block) {
+  const std::size_t size = text.size();
+  const std::size_t left = size - at;
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data()) + at;
+  block.base = at;
   const std::uint64_t valid =
       left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
-  if (left >= kBlockReach || readable_ >= size + 64) {
-    markBlock(data, data, left, valid, classesOf(data), glyphs_, carry_, block);
-    return true;
+  if (left >= kBlockReach || readable >= size + 64) {
+    markBlock(data, data, left, valid, classesOf(data), withGlyphs, carry, block);
+    return;
   }
   // The last block, copied: the bytes past the text may not be readable.
   unsigned char padded[kBlockReach] = {};
   std::memcpy(padded, data, left);
-  markBlock(data, padded, left, valid, classesOf(padded), glyphs_, carry_, block);
+  markBlock(data, padded, left, valid, classesOf(padded), withGlyphs, carry, block);
+}
+
+}  // namespace
+
+bool MarkScanner::next(BlockMarks& block) {
+  if (at_ >= text_.size()) return false;
+  stepBlock(text_, at_, readable_, glyphs_, carry_, block);
+  at_ += 64;
   return true;
 }
 
@@ -375,15 +382,16 @@ LineMarks::LineMarks(std::string_view line, std::size_t readable)
     take(first_.formGlyph, block, block.formGlyphs);
     take(first_.marker, block, block.markers);
   };
-  MarkScanner scanner(line, 0, readable);
   // Each block of the line, up to kKept, is there to be scanned.
+  bool carry = false;
   for (; kept_ < kKept && kept_ * 64 < line.size(); ++kept_) {
-    scanner.next(blocks_[kept_]);
+    stepBlock(line, kept_ * 64, readable, true, carry, blocks_[kept_]);
     note(blocks_[kept_]);
   }
-  carry_ = scanner.carry();               // for reads past the kept blocks
+  carry_ = carry;                         // for reads past the kept blocks
   if (kept_ * 64 >= line.size()) return;  // every block is kept
   // A longer line is scanned on until all three are found.
+  MarkScanner scanner(line, kept_ * 64, carry, readable);
   for (BlockMarks block;
        (first_.date == npos || first_.formGlyph == npos || first_.marker == npos) &&
        scanner.next(block);)
