@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs each workload through formtext and through cp of the same file,
 alternating runs, and prints the median wall time of each, their ratio and
-formtext's peak memory (maximum resident set size, by GNU time).
+formtext's peak memory (maximum resident set size, by GNU time). Each cp
+writes a new r_temp.txt (the one before is removed, untimed), and each
+formtext run meets cp's as the earlier answer.
 
 Usage: run.py [--tool build/formtext] [--runs 7] [--scale 1] [--keep DIR]
               [--cpus LIST] [--only NAME,...]
@@ -47,8 +49,14 @@ def measure(tool, source, runs, pin):
     try:
         shutil.copyfile(source, os.path.join(work, "jwc_temp.txt"))
         tool_times, cp_times = [], []
+        answer = os.path.join(work, "r_temp.txt")
         for i in range(runs + 1):  # the first round warms the caches
             t = timed(pin + [tool], work)
+            # cp writes a new file each time, so that its time is a plain
+            # copy's whatever the tool left behind (cutting a file that was
+            # written over costs more than one made afresh); the tool meets
+            # cp's file as the earlier answer.
+            os.remove(answer)
             c = timed(pin + ["cp", "jwc_temp.txt", "r_temp.txt"], work)
             if i > 0:
                 tool_times.append(t)

@@ -185,6 +185,51 @@ TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
   }
 }
 
+TEST_F(BlackBoxTest, AnEarlierAnswerIsWrittenOverOnlyWhereItIsTheToolsAlone) {
+  // The earlier answer is written over where it lies, and what stood past
+  // the new answer goes; a file that r_temp.txt is only another name for,
+  // or a link to, keeps its bytes, and r_temp.txt becomes a file of its own.
+  const bool wine = std::getenv("FORMTEXT_UNDER_WINE") != nullptr;
+  const fs::path outside = root_ / "outside.txt";
+  const std::string theirs = std::string(2 << 20, 'x') + "not the tool's\n";
+  const struct {
+    const char* name;
+    bool onWine;  // Wine follows a link, as no Windows program meets one
+    std::function<void()> make;
+  } table[] = {
+      {"a longer earlier answer", true,
+       [&] { writeFile(dir_ / "r_temp.txt", std::string(3 << 20, 'o')); }},
+      {"another name of a file", true,
+       [&] {
+         writeFile(outside, theirs);
+         fs::create_hard_link(outside, dir_ / "r_temp.txt");
+       }},
+      {"a link", false,
+       [&] {
+         writeFile(outside, theirs);
+         fs::create_symlink(outside, dir_ / "r_temp.txt");
+       }},
+  };
+  const std::string large = repeated("lg 1 2 3 4\n", 100'000);
+  for (const auto& row : table) {
+    if (wine && !row.onWine) continue;
+    for (const std::string& in : {std::string("hq\n"), large}) {
+      SCOPED_TRACE(std::string(row.name) + ", input of " + std::to_string(in.size()));
+      fs::remove(dir_ / "r_temp.txt");
+      fs::remove(outside);
+      row.make();
+      input(in);
+      const ToolRun result = run(/*keepOutput=*/true);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_TRUE(result.output == (in == large ? replaced(in, "\n", "\r\n") : "hd\r\n"));
+      EXPECT_FALSE(fs::is_symlink(dir_ / "r_temp.txt"));
+      if (fs::exists(outside)) {
+        EXPECT_TRUE(readFile(outside) == theirs);
+      }
+    }
+  }
+}
+
 TEST_F(BlackBoxTest, AReadOnlyOldAnswerIsReplaced) {
   // The host must never read an earlier run's answer: a read-only mark does
   // not keep the tool's own exchange file. Root may write any file, so where
@@ -506,8 +551,13 @@ class FaultTest : public BlackBoxTest {
 
   // Runs the tool with the fault library and these settings, over an
   // earlier answer that must not survive.
-  ToolRun runWith(const std::string& settings) {
-    writeFile(dir_ / "r_temp.txt", "an earlier answer\r\n");
+  // With the faults of settings, over an earlier answer unless told not.
+  ToolRun runWith(const std::string& settings, bool earlierAnswer = true) {
+    if (earlierAnswer) {
+      writeFile(dir_ / "r_temp.txt", "an earlier answer\r\n");
+    } else {
+      fs::remove(dir_ / "r_temp.txt");
+    }
     const std::string plain = tool_;
     tool_ = "env LD_PRELOAD='" + faults_ + "' " + settings + " " + plain;
     ToolRun result = run(/*keepOutput=*/true);
@@ -591,15 +641,18 @@ TEST_F(FaultTest, AFullDiskLeavesNoAnswer) {
       EXPECT_FALSE(fs::exists(dir_ / "r_temp.txt"));
     }
   }
-  // No room for a temporary file either: the answer written in place is
-  // cut back to nothing.
+  // No room for a new file either: the earlier answer, moved out of the
+  // way and written over, is not put back...
   input(largeDrawing('o'));
-  const ToolRun result = runWith("FAULT_NO_TEMPORARY=1 FAULT_WRITE_LIMIT=100000");
+  EXPECT_FALSE(runWith("FAULT_NO_TEMPORARY=1 FAULT_WRITE_LIMIT=100000").outputExists);
+  // ...and without one, the answer written in place is cut back to nothing.
+  const ToolRun result = runWith("FAULT_NO_TEMPORARY=1 FAULT_WRITE_LIMIT=100000", false);
   EXPECT_TRUE(result.outputExists);
   EXPECT_EQ(result.output.size(), 0u);
-  // Without a temporary file but with room, the answer is written in place.
+  // With room, the answer is written over the earlier one, or in place.
   input("hq\n");
   EXPECT_EQ(runWith("FAULT_NO_TEMPORARY=1").output, "hd\r\n");
+  EXPECT_EQ(runWith("FAULT_NO_TEMPORARY=1", false).output, "hd\r\n");
 }
 
 // A small disk that holds this run's answer only once the earlier answer

@@ -56,10 +56,6 @@ void removeLeftovers(const std::string& path) {
   }
 }
 
-// An earlier answer this large is removed beside the run; a smaller one
-// goes at once, faster than a thread starts.
-constexpr std::uint64_t kLargeAnswer = 1 << 20;
-
 // The temporary file of a run of this process: path, a dot, the process
 // id, a dash, the attempt and ".tmp", as ownerOf reads it back.
 std::string temporaryName(const std::string& path, unsigned long pid, int attempt) {
@@ -71,6 +67,7 @@ std::string temporaryName(const std::string& path, unsigned long pid, int attemp
 AnswerFile::AnswerFile(const char* path) : path_(path) {
   endQuietlyOnSignals();
   removeLeftovers(path_);
+  if (writeOverEarlier()) return;
   for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
     temporary_ = temporaryName(path_, processId(), attempt);
     file_ = createNewFile(temporary_.c_str());
@@ -78,20 +75,8 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
   if (file_ != nullptr) {
     removeOnSignal(temporary_.c_str());
     // No earlier answer survives the start of a run: the host must never
-    // take it for this one's. A large one moves out of the way at once,
-    // under a name of this run's that removeLeftovers knows, and is removed
-    // beside the run: on Linux, freeing a large file may wait on the disk
-    // for tens of milliseconds. Any other is removed now, as is one that
-    // cannot move; where it cannot go now (held), commit replaces it.
-    const std::optional<std::uint64_t> size = regularFileSize(path_);
-    if (size && *size >= kLargeAnswer) {
-      const std::string moved = temporaryName(path_, processId(), 100);
-      bool busy = false;
-      if (replaceFile(path_.c_str(), moved.c_str(), busy)) {
-        removal_.emplace(moved);
-        return;
-      }
-    }
+    // take it for this one's. Where it cannot go now (held), commit
+    // replaces it.
     removeFile(path_.c_str());
     return;
   }
@@ -101,6 +86,29 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
     file_ = openAnswerInPlace(path_.c_str(), &busy);
     return file_ != nullptr;
   });
+}
+
+bool AnswerFile::writeOverEarlier() {
+  // The earlier answer moves out of the way at once, under this run's
+  // first temporary name, and is written over from its start: its room on
+  // the disk and in the system's cache serves again. A new file must be
+  // given room as it grows and the old one's freed (on Linux, 25 to 45 ms
+  // for 100 MB, against 7 ms written over). One that cannot be written
+  // over (a link, another name for the same file, read-only) is removed.
+  if (!regularFileSize(path_)) return false;
+  const std::string moved = temporaryName(path_, processId(), 0);
+  bool busy = false;
+  if (!replaceFile(path_.c_str(), moved.c_str(), busy)) return false;
+  removeOnSignal(moved.c_str());
+  file_ = openToWriteOver(moved.c_str());
+  if (file_ == nullptr) {
+    removeFile(moved.c_str());
+    removeOnSignal("");
+    return false;
+  }
+  temporary_ = moved;
+  writtenOver_ = true;
+  return true;
 }
 
 AnswerFile::~AnswerFile() {
@@ -121,6 +129,8 @@ void AnswerFile::discard() {
 void AnswerFile::commit() {
   if (file_ == nullptr) return;
   bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+  // Written over an earlier answer: what lies past this one goes.
+  if (written && writtenOver_) written = cutAtPosition(file_);
   // A half answer (a full disk, a file size limit) must not stand, nor an
   // earlier one: written in place, it is cut back to nothing.
   if (!written && temporary_.empty()) emptyFile(file_);

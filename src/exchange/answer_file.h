@@ -36,10 +36,6 @@ class AnswerFile {
 
   // Where the answer goes; null when nothing can be written at all.
   std::FILE* file() const { return file_; }
-  // Waits until the earlier answer, moved out of the way at the start, is
-  // removed, so that its room on the disk is free; false where it was
-  // removed already: a write that failed for room fails again.
-  bool waitForRoom() { return removal_ && removal_->wait(); }
   // Throws away what was written: the answer starts again, empty.
   void discard();
   // Puts the answer in place: by replacing path, waiting a little while
@@ -50,11 +46,15 @@ class AnswerFile {
 
  private:
   bool writeInPlace();
+  // Moves the earlier answer under the temporary name and opens it to be
+  // written over; false, with no earlier answer left in its place
+  // unless it could not move, where it cannot be.
+  bool writeOverEarlier();
 
   std::string path_;
   std::string temporary_;  // empty: the answer goes to path itself
   std::FILE* file_ = nullptr;
-  std::optional<FileRemoval> removal_;  // of the earlier answer
+  bool writtenOver_ = false;  // the temporary file is the earlier answer, written over
 };
 
 // Opens a regular file for reading as openRegularFile does, waiting a

@@ -243,11 +243,10 @@ void answerInto(AnswerFile& answer, PassTwoStage* stage, DateStyle style) {
   std::unique_ptr<std::FILE, CloseFile> input(openWhenFree(kInputFileName, seen));
   if (!input || seen.size == 0) return;  // missing, empty or no file: no lines
   // The answer leaves in blocks of a quarter of the input, between 64 KiB
-  // and 1 MiB: a small answer does not fault in a large buffer. A full
-  // disk may have room once the earlier answer is gone.
+  // and 1 MiB: a small answer does not fault in a large buffer.
   const std::size_t block =
       std::clamp(static_cast<std::size_t>(seen.size / 4), std::size_t{64} << 10, kWindow);
-  FileSink sink(answer.file(), block, [&answer] { return answer.waitForRoom(); });
+  FileSink sink(answer.file(), block);
   FileSource source(input.get());
   exchangeSource(source, static_cast<std::size_t>(seen.size), localClock(), sink, nullptr, stage,
                  style);

@@ -33,18 +33,11 @@ void OutputSink::flush() {
   emit(std::string_view(buffer_.get(), n));
 }
 
-FileSink::FileSink(std::FILE* file, std::size_t capacity, std::function<bool()> room)
-    : OutputSink(capacity), file_(file), room_(std::move(room)) {
+FileSink::FileSink(std::FILE* file, std::size_t capacity) : OutputSink(capacity), file_(file) {
   std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
-void FileSink::emit(std::string_view bytes) {
-  std::size_t done = std::fwrite(bytes.data(), 1, bytes.size(), file_);
-  while (done < bytes.size() && room_ && room_()) {
-    std::clearerr(file_);
-    done += std::fwrite(bytes.data() + done, 1, bytes.size() - done, file_);
-  }
-}
+void FileSink::emit(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file_); }
 
 bool FileSink::startAgain() { return emptyFile(file_); }
 

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -217,12 +216,9 @@ class StringSink : public OutputSink {
 // whatever reached the file). Does not close the file.
 class FileSink : public OutputSink {
  public:
-  // Writes go out in blocks of capacity bytes, straight to the file. A
-  // write that stops short (a full disk) goes on where it stopped as long
-  // as room() says it freed room (true); without room, or once it says
-  // false, the file keeps its error.
-  explicit FileSink(std::FILE* file, std::size_t capacity = 1 << 20,
-                    std::function<bool()> room = {});
+  // Writes go out in blocks of capacity bytes, straight to the file; one
+  // that fails (a full disk) leaves the file its error.
+  explicit FileSink(std::FILE* file, std::size_t capacity = 1 << 20);
   ~FileSink() override { flush(); }
 
  protected:
@@ -231,7 +227,6 @@ class FileSink : public OutputSink {
 
  private:
   std::FILE* file_;
-  std::function<bool()> room_;
 };
 
 }  // namespace formtext

@@ -1,40 +1,10 @@
 #include "platform/platform.h"
 
 #include <ctime>
-#include <new>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 // What is the same everywhere: the date (but for the name of the
-// thread-safe local-time call) and the removal of a file beside the run.
+// thread-safe local-time call).
 namespace formtext {
-
-struct FileRemoval::Thread {
-  std::thread thread;
-};
-
-FileRemoval::FileRemoval(std::string path) : path_(std::move(path)) {
-  try {
-    thread_ = std::make_unique<Thread>();
-    thread_->thread = std::thread([this] { removeFile(path_.c_str()); });
-  } catch (const std::system_error&) {
-    thread_.reset();  // no thread to be had: removed now
-    removeFile(path_.c_str());
-  } catch (const std::bad_alloc&) {
-    thread_.reset();
-    removeFile(path_.c_str());
-  }
-}
-
-FileRemoval::~FileRemoval() { wait(); }
-
-bool FileRemoval::wait() {
-  if (!thread_) return false;
-  thread_->thread.join();
-  thread_.reset();
-  return true;
-}
 
 bool localDate(CivilDate& date) {
   std::time_t now = std::time(nullptr);

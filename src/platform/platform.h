@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +61,16 @@ std::FILE* openAnswerInPlace(const char* path, bool* busy = nullptr);
 // Cuts an open file back to nothing; false where it cannot.
 bool emptyFile(std::FILE* file);
 
+// Opens an existing file to be written over from its start, its bytes left
+// until they are written over: only a regular file that has no other name
+// (one link), never through a link (as openAnswerInPlace) and never
+// waiting for a reader; null for any other, or where it cannot be opened.
+std::FILE* openToWriteOver(const char* path);
+
+// Hands on what the stream holds and cuts the file where the stream
+// stands, the end of what was written; false where it cannot.
+bool cutAtPosition(std::FILE* file);
+
 // True where no process with this id runs any more (POSIX: kill(pid, 0)
 // fails with ESRCH; Windows: OpenProcess fails with
 // ERROR_INVALID_PARAMETER); false where one runs, or it cannot be told.
@@ -97,26 +106,6 @@ bool replaceFile(const char* from, const char* to, bool& busy);
 
 // Removes a file, read-only or not; false when it cannot.
 bool removeFile(const char* path);
-
-// Removes a file as removeFile does, on a thread of its own, so that the
-// caller goes on while the system frees what the file held (on Linux that
-// may wait on the disk for tens of milliseconds). Where no thread can
-// start, the file is removed at once. wait (and the destructor) returns
-// once the file is gone.
-class FileRemoval {
- public:
-  explicit FileRemoval(std::string path);
-  FileRemoval(const FileRemoval&) = delete;
-  FileRemoval& operator=(const FileRemoval&) = delete;
-  ~FileRemoval();
-  // Waits for the removal; false where it was over already.
-  bool wait();
-
- private:
-  struct Thread;
-  std::string path_;
-  std::unique_ptr<Thread> thread_;
-};
 
 // How many CPUs this process may run on at once, at least 1: its CPU set
 // (affinity mask), and on Linux its cgroup's CPU quota too.

@@ -123,6 +123,25 @@ std::FILE* openAnswerInPlace(const char* path, bool* busy) {
   return streamOf(fd, "wb");
 }
 
+std::FILE* openToWriteOver(const char* path) {
+  const int fd = ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return streamOf(fd, "wb");  // fdopen never cuts the file
+}
+
+bool cutAtPosition(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  const off_t at = ::ftello(file);
+  return at >= 0 && ::ftruncate(::fileno(file), at) == 0;
+}
+
 bool emptyFile(std::FILE* file) {
   std::fflush(file);
   return ::ftruncate(::fileno(file), 0) == 0 && std::fseek(file, 0, SEEK_SET) == 0;

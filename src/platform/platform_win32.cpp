@@ -150,6 +150,27 @@ std::FILE* openAnswerInPlace(const char* path, bool* busy) {
   return streamOf(handle, _O_WRONLY | _O_BINARY, "wb");
 }
 
+std::FILE* openToWriteOver(const char* path) {
+  // The reparse point itself, not what it points to: it is then refused.
+  const HANDLE handle = CreateFileA(
+      path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!isPlainFile(handle) || !GetFileInformationByHandle(handle, &info) ||
+      info.nNumberOfLinks != 1) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return streamOf(handle, _O_WRONLY | _O_BINARY, "wb");
+}
+
+bool cutAtPosition(std::FILE* file) {
+  // The flushed stream leaves the handle where it stands.
+  if (std::fflush(file) != 0) return false;
+  return SetEndOfFile(handleOf(file)) != 0;
+}
+
 bool emptyFile(std::FILE* file) {
   std::fflush(file);
   if (std::fseek(file, 0, SEEK_SET) != 0) return false;
