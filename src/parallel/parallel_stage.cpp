@@ -125,8 +125,14 @@ struct Pending {
 
 std::size_t ParallelStage::workers() {
   if (!workers_) {
-    workers_ =
-        options_.workers != 0 ? options_.workers : std::min<std::size_t>(usableCpuCount(), 8);
+    // Three parts a CPU: a round ends with its slowest part, and the
+    // thread that reads and the one that writes share the CPUs with the
+    // parts; smaller parts let the system even that out (all glyphs at 4
+    // CPUs: 93 ms with 4 parts, 80 with 8, 74 with 12).
+    const std::size_t cpus = usableCpuCount();
+    workers_ = options_.workers != 0 ? options_.workers
+               : cpus < 2            ? 1
+                                     : std::min<std::size_t>(kPartsPerCpu * cpus, kMostParts);
   }
   return *workers_;
 }

@@ -16,13 +16,17 @@
 
 namespace formtext {
 
+inline constexpr std::size_t kPartsPerCpu = 3;
+inline constexpr std::size_t kMostParts = 24;
+
 struct ParallelOptions {
   // Inputs of at least `from` bytes are answered in batches of about
   // `batch` bytes of whole lines.
   std::size_t from = std::size_t{8} << 20;
   std::size_t batch = std::size_t{2} << 20;
-  // Each batch goes to up to `workers` workers; 0: one per CPU the process
-  // may use, at most 8. With one, the stage takes no input.
+  // Each batch goes to up to `workers` workers; 0: kPartsPerCpu per CPU
+  // the process may use, at most kMostParts, and one where it may use only
+  // one. With one, the stage takes no input.
   std::size_t workers = 0;
   // A part that fails where one thread answering its batch does not is a
   // fault of the tool: strict, it throws std::logic_error (for the tests
