@@ -16,16 +16,16 @@ namespace formtext {
 
 namespace {
 
-// Where lines is cut into parts of near equal size at line ends, one per
-// worker; fewer than two parts where one thread had better answer it.
-std::vector<std::size_t> cutBatch(std::string_view lines, std::size_t workers) {
+// Where lines is cut into up to `parts` parts of near equal size at line
+// ends; fewer than two where one thread had better answer it.
+std::vector<std::size_t> cutBatch(std::string_view lines, std::size_t parts) {
   // Lines this short (runs of blank lines) cost less than the split: one
   // thread answers them faster.
   constexpr std::size_t kSample = 64 << 10;
   if (countLineEnds(lines, kSample) * 16 > std::min(lines.size(), kSample)) return {0};
   std::vector<std::size_t> cuts{0};
-  for (std::size_t k = 1; k < workers; ++k) {
-    const std::size_t from = std::max(cuts.back(), lines.size() * k / workers);
+  for (std::size_t k = 1; k < parts; ++k) {
+    const std::size_t from = std::max(cuts.back(), lines.size() * k / parts);
     const std::size_t at = lines.find('\n', from);
     if (at == std::string_view::npos || at + 1 >= lines.size()) break;
     if (at + 1 > cuts.back()) cuts.push_back(at + 1);
@@ -123,22 +123,22 @@ struct Pending {
 
 }  // namespace
 
-std::size_t ParallelStage::workers() {
-  if (!workers_) {
-    // Three parts a CPU: a round ends with its slowest part, and the
-    // thread that reads and the one that writes share the CPUs with the
-    // parts; smaller parts let the system even that out (all glyphs at 4
-    // CPUs: 93 ms with 4 parts, 80 with 8, 74 with 12).
-    const std::size_t cpus = usableCpuCount();
-    workers_ = options_.workers != 0 ? options_.workers
-               : cpus < 2            ? 1
-                                     : std::min<std::size_t>(kPartsPerCpu * cpus, kMostParts);
-  }
-  return *workers_;
+std::size_t ParallelStage::cpus() {
+  if (!cpus_) cpus_ = usableCpuCount();
+  return *cpus_;
+}
+
+std::size_t ParallelStage::parts() {
+  // Three parts a CPU: a round ends with its slowest part, and the task
+  // that reads and the one that writes share the CPUs with the parts;
+  // smaller parts even that out (all glyphs at 4 CPUs: 93 ms with 4
+  // parts, 80 with 8, 74 with 12).
+  if (options_.parts != 0) return options_.parts;
+  return cpus() < 2 ? 1 : std::min<std::size_t>(kPartsPerCpu * cpus(), kMostParts);
 }
 
 std::size_t ParallelStage::batchFor(std::size_t size) {
-  if (size < options_.from || workers() < 2) return 0;
+  if (size < options_.from || parts() < 2) return 0;
   return options_.batch;
 }
 
@@ -155,13 +155,13 @@ struct Plan {
   bool headerRecords = false;
 };
 
-Plan planBatch(std::string_view batch, std::size_t workers, bool gathering) {
+Plan planBatch(std::string_view batch, std::size_t parts, bool gathering) {
   Plan plan;
   if (gathering && anyLineWhere(batch, kHeaderKeyStart, isHeaderRecord)) {
     plan.headerRecords = true;
     return plan;
   }
-  const std::vector<std::size_t> cuts = cutBatch(batch, workers);
+  const std::vector<std::size_t> cuts = cutBatch(batch, parts);
   if (cuts.size() < 3) return plan;
   plan.parts.resize(cuts.size() - 1);
   for (std::size_t k = 0; k < plan.parts.size(); ++k) {
@@ -199,12 +199,13 @@ bool ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
     }
     return true;
   }
-  const std::size_t workers = this->workers();
-  // A thread for each part, and one that reads, cuts and scans the next
-  // batch; the calling thread writes the batch before. One round a batch:
-  // no task of a round waits for another. The threads start with the
-  // first batch: a first line too long to read in one ends the stage
-  // before it.
+  const std::size_t partCount = parts();
+  // Each round, a task for each part, and one that reads, cuts and scans
+  // the next batch, taken by the pool's threads as each is free; the
+  // calling thread writes the batch before, then takes tasks too. One
+  // round a batch: no task of a round waits for another. The threads
+  // start with the first batch: a first line too long to read in one ends
+  // the stage before it.
   std::optional<WorkerPool> pool;
   Rooms rooms;
   Pending pending;
@@ -216,7 +217,7 @@ bool ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
     const std::optional<std::string_view> ahead = reader.ahead();
     next = Plan{};
     try {
-      if (ahead) next = planBatch(*ahead, workers, gathering != nullptr);
+      if (ahead) next = planBatch(*ahead, partCount, gathering != nullptr);
     } catch (const std::bad_alloc&) {
       next = Plan{};  // no room for the plan: one thread answers that batch
       next.headerRecords = gathering != nullptr;
@@ -225,7 +226,7 @@ bool ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
   try {
     readAndPlan();
     for (std::string_view batch; !(batch = reader.advance()).empty();) {
-      if (!pool) pool.emplace(workers + 1);
+      if (!pool) pool.emplace(options_.threads != 0 ? options_.threads : cpus() - 1);
       Plan plan = std::move(next);
       next = Plan{};
       bool partFailed = plan.scanFailed;

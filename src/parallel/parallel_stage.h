@@ -24,14 +24,19 @@ struct ParallelOptions {
   // `batch` bytes of whole lines.
   std::size_t from = std::size_t{8} << 20;
   std::size_t batch = std::size_t{2} << 20;
-  // Each batch goes to up to `workers` workers; 0: kPartsPerCpu per CPU
-  // the process may use, at most kMostParts, and one where it may use only
-  // one. With one, the stage takes no input.
-  std::size_t workers = 0;
+  // Each batch is cut into up to `parts` parts, answered at once; 0:
+  // kPartsPerCpu per CPU the process may use, at most kMostParts, and one
+  // where it may use only one. With one, the stage takes no input.
+  std::size_t parts = 0;
   // A part that fails where one thread answering its batch does not is a
   // fault of the tool: strict, it throws std::logic_error (for the tests
   // and the fuzzer); else the batch is answered as one thread answers it.
   bool strict = false;
+  // The pool's threads besides the calling one, which take the parts and
+  // the reading of the next batch as each is free; 0: one fewer than the
+  // CPUs the process may use, as the calling thread takes tasks too (on 8
+  // CPUs, 7 and 8 threads measured alike).
+  std::size_t threads = 0;
 };
 
 class ParallelStage : public PassTwoStage {
@@ -42,10 +47,11 @@ class ParallelStage : public PassTwoStage {
               ExchangeHeader* gathering) override;
 
  private:
-  std::size_t workers();
+  std::size_t cpus();
+  std::size_t parts();
 
   ParallelOptions options_;
-  std::optional<std::size_t> workers_;  // found at the first long input
+  std::optional<std::size_t> cpus_;  // found at the first long input
 };
 
 }  // namespace formtext

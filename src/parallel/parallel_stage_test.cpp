@@ -75,18 +75,20 @@ std::string randomDrawing(std::mt19937& rng, bool failures, bool anywhere = true
 // dates, which one thread answers again, give one thread's bytes.
 // Header records only at the start are gathered in one read; anywhere,
 // the two passes answer after it.
-TEST(ParallelStageTest, ManyWorkersAnswerAsOne) {
+TEST(ParallelStageTest, ManyPartsAnswerAsOne) {
   std::mt19937 rng(23);
   for (int round = 0; round < 400; ++round) {
     const std::string input = randomDrawing(rng, round % 2 == 1, round % 4 < 2);
     const std::string expected = answerInTwoPasses(input, fixedDate({2026, 12, 24}));
     ASSERT_EQ(answer(input, fixedDate({2026, 12, 24}), nullptr), expected) << round;
+    // Many more parts than threads too: each round's tasks go to whichever
+    // thread is free.
     for (const ParallelOptions options :
-         {ParallelOptions{0, 256, 4, true}, ParallelOptions{0, 4096, 3, true},
-          ParallelOptions{0, 64, 2, true}}) {
+         {ParallelOptions{0, 256, 4, true, 3}, ParallelOptions{0, 4096, 3, true, 2},
+          ParallelOptions{0, 64, 2, true, 1}, ParallelOptions{0, 256, 12, true, 1}}) {
       ParallelStage stage(options);
       ASSERT_EQ(answer(input, fixedDate({2026, 12, 24}), &stage), expected)
-          << round << " batch " << options.batch;
+          << round << " batch " << options.batch << " parts " << options.parts;
     }
   }
 }
@@ -102,7 +104,7 @@ TEST(ParallelStageTest, AClockThatFailsFailsAsWithOneThread) {
   }
 }
 
-TEST(ParallelStageTest, TakesOnlyLongInputsWithSeveralWorkers) {
+TEST(ParallelStageTest, TakesOnlyLongInputsInSeveralParts) {
   ParallelStage one(ParallelOptions{100, 64, 1, true});
   EXPECT_EQ(one.batchFor(1000), 0u);
   ParallelStage two(ParallelOptions{100, 64, 2, true});

@@ -25,28 +25,37 @@ WorkerPool::~WorkerPool() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-// Thread k's loop: work(k) of every round that has a k.
+// Runs the round's tasks that are still to be taken, one after the other,
+// each failure kept with its task.
+void WorkerPool::takeTasks(const std::function<void(std::size_t)>& work,
+                           std::vector<std::exception_ptr>& failures) {
+  for (std::size_t k; (k = next_.fetch_add(1)) < n_;) {
+    try {
+      work(k);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  }
+}
+
+// Thread k's loop: the tasks of every round that has a place for it.
 void WorkerPool::serve(std::size_t k) {
   std::size_t seen = 0;
   for (;;) {
     const std::function<void(std::size_t)>* work = nullptr;
-    std::exception_ptr* failure = nullptr;
+    std::vector<std::exception_ptr>* failures = nullptr;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       started_.wait(lock, [&] { return stopping_ || round_ != seen; });
       if (stopping_) return;
       seen = round_;
-      if (k < n_) {
+      if (k <= pooled_) {
         work = work_;
-        failure = &(*failures_)[k];
+        failures = failures_;
       }
     }
     if (work == nullptr) continue;
-    try {
-      (*work)(k);
-    } catch (...) {
-      *failure = std::current_exception();
-    }
+    takeTasks(*work, *failures);
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       --running_;
@@ -59,24 +68,25 @@ void WorkerPool::run(std::size_t n, const std::function<void(std::size_t)>& work
   if (n == 0) return;
   std::vector<std::exception_ptr> failures(n);
   const std::size_t pooled = std::min(n - 1, threads_.size());
+  n_ = n;
+  next_.store(1);  // task 0 is the calling thread's
   if (pooled > 0) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       work_ = &work;
       failures_ = &failures;
-      n_ = pooled + 1;
+      pooled_ = pooled;
       running_ = pooled;
       ++round_;
     }
     started_.notify_all();
   }
-  for (std::size_t k = 0; k < n; k = k == 0 ? pooled + 1 : k + 1) {
-    try {
-      work(k);
-    } catch (...) {
-      failures[k] = std::current_exception();
-    }
+  try {
+    work(0);
+  } catch (...) {
+    failures[0] = std::current_exception();
   }
+  takeTasks(work, failures);
   if (pooled > 0) {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [&] { return running_ == 0; });

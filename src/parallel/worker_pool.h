@@ -5,6 +5,7 @@
 
 #include "parallel/room.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -29,23 +30,29 @@ class WorkerPool {
   std::size_t threads() const { return threads_.size(); }
 
   // Runs work(k) for every k below n and returns when all are done:
-  // work(0) on the calling thread, each other on a thread of the pool, and
-  // work beyond the pool's threads on the calling thread after work(0). A
-  // task that throws ends only itself: once all are done, the exception of
-  // the lowest k that threw comes out here.
+  // work(0) on the calling thread, the others taken in order of k by
+  // whichever thread is free, the calling one too once work(0) is done,
+  // so a round may have many more tasks than threads. No task may wait
+  // for another: they are independent. A task that throws ends only
+  // itself: once all are done, the exception of the lowest k that threw
+  // comes out here.
   void run(std::size_t n, const std::function<void(std::size_t)>& work);
 
  private:
   void serve(std::size_t k);
+  void takeTasks(const std::function<void(std::size_t)>& work,
+                 std::vector<std::exception_ptr>& failures);
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable started_, finished_;
   const std::function<void(std::size_t)>* work_ = nullptr;
   std::vector<std::exception_ptr>* failures_ = nullptr;  // one per task of the round
-  std::size_t n_ = 0;
-  std::size_t round_ = 0;    // counts the rounds given out
-  std::size_t running_ = 0;  // threads still at this round's work
+  std::size_t n_ = 0;                                    // the round's tasks
+  std::atomic<std::size_t> next_{0};                     // the next task to be taken
+  std::size_t pooled_ = 0;                               // threads 1 to pooled_ take part
+  std::size_t round_ = 0;                                // counts the rounds given out
+  std::size_t running_ = 0;                              // threads still at this round's work
   bool stopping_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,14 +11,22 @@ namespace formtext {
 namespace {
 
 // Every task runs once, on pools with fewer threads than tasks too, round
-// after round.
+// after round, and task 0 on the calling thread.
 TEST(WorkerPoolTest, RunsEveryTaskOnce) {
   for (const std::size_t threads : {0u, 1u, 3u}) {
     WorkerPool pool(threads);
     for (const std::size_t n : {0u, 1u, 2u, 5u, 9u}) {
       std::vector<std::atomic<int>> runs(n);
-      pool.run(n, [&](std::size_t k) { ++runs[k]; });
+      const std::thread::id caller = std::this_thread::get_id();
+      std::atomic<bool> firstHere = false;
+      pool.run(n, [&](std::size_t k) {
+        ++runs[k];
+        if (k == 0) firstHere = std::this_thread::get_id() == caller;
+      });
       for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(runs[k], 1) << threads << " " << n << " " << k;
+      if (n > 0) {
+        EXPECT_TRUE(firstHere) << threads << " " << n;
+      }
     }
   }
 }
