@@ -10,6 +10,10 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
   const TextMetrics& metrics = layout.metrics;
   const bool rising = std::isfinite(metrics.charWidth) && std::isfinite(metrics.charSpacing) &&
                       metrics.charWidth >= 0 && metrics.charSpacing >= 0;
+  // Then no left x lies left of the head x either (each term added to it
+  // is not negative, and rounding keeps the order): a click at or left of
+  // it, or not a number, misses every glyph, and no walk is needed.
+  if (rising && !(clickX > layout.headX)) return {};
   const std::size_t s = layout.textStart;
   const auto dateLength = static_cast<std::int64_t>(layout.dateLength);
   const auto dateCharacters = static_cast<std::int64_t>(layout.dateCharacters);

@@ -57,7 +57,9 @@ struct ClickHit {
 // clickX, in the text as edited (dates stamped, markers removed); none when
 // no glyph is left of it, or clickX is not a number. Where width and
 // spacing are finite and not negative, left x never decreases along the
-// text, so the walk ends at the first glyph that the click misses.
+// text and never lies left of the head x, so the walk ends at the first
+// glyph that the click misses, and a click at or left of the head x needs
+// no walk.
 ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX);
 inline ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, double clickX) {
   return findClickedGlyph(LineMarks(line), layout, clickX);
