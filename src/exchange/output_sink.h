@@ -71,10 +71,13 @@ class OutputSink {
     }
     writeLong("\r\n");
   }
-  // write and writeLine for bytes followed by kSpanSlack readable bytes (a
-  // line in the reader's window): a short one is copied in one fixed-size
-  // move, so its length costs no branch that the processor must guess.
+  // The readable bytes after what writeSpan, and writeWindowSpan and
+  // writeLineSpan, are handed: a line in a reader's window has both.
   static constexpr std::size_t kSpanSlack = 32;
+  static constexpr std::size_t kLineSlack = 64;
+  // write for bytes followed by kSpanSlack readable bytes: a short one is
+  // copied in one fixed-size move, so its length costs no branch that the
+  // processor must guess.
   void writeSpan(std::string_view bytes) {
     const std::size_t used = used_, n = bytes.size();
     if (n <= kSpanSlack && kSpanSlack <= capacity_ - used) {
@@ -84,11 +87,26 @@ class OutputSink {
     }
     write(bytes);
   }
+  // writeSpan for bytes followed by kLineSlack readable bytes, as every
+  // span of a line in a reader's window is: one fixed-size move of 32 or
+  // 64 bytes takes up to 64.
+  void writeWindowSpan(std::string_view bytes) {
+    const std::size_t used = used_, n = bytes.size();
+    if (n <= kLineSlack && kLineSlack <= capacity_ - used) {
+      used_ = used + n;
+      if (n <= kSpanSlack) {
+        std::memcpy(buffer_.get() + used, bytes.data(), kSpanSlack);
+      } else {
+        std::memcpy(buffer_.get() + used, bytes.data(), kLineSlack);
+      }
+      return;
+    }
+    write(bytes);
+  }
   // writeLine for a whole line followed by kLineSlack readable bytes, as
   // every line in a reader's window is: most lines of a drawing are
   // shorter, and leave in one fixed-size move of 16 or 64 bytes (a short
   // line does not pay for the long move: runs of empty lines are common).
-  static constexpr std::size_t kLineSlack = 64;
   void writeLineSpan(std::string_view bytes) {
     const std::size_t used = used_, n = bytes.size();
     if (n <= kLineSlack && kLineSlack + 2 <= capacity_ - used) {

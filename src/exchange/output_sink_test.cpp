@@ -1,5 +1,7 @@
 #include "exchange/output_sink.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,19 +29,27 @@ TEST(OutputSinkTest, EmptyLinesAreCrLfs) {
 }
 
 TEST(OutputSinkTest, SpansAreWrittenToTheirLength) {
-  const std::string bytes = "abcdef" + std::string(64, 'z');
+  // Each kind of span at the lengths around its fixed-size moves, in a
+  // buffer that fills now and then; what follows the spans must not show.
+  std::string bytes;
+  for (int i = 0; i < 140; ++i) bytes += static_cast<char>('a' + i % 26);
+  const std::size_t lengths[] = {0, 1, 5, 16, 17, 32, 33, 63, 64, 65, 70};
   std::string out;
   {
-    StringSink sink(out, 40);
-    for (int i = 0; i < 20; ++i) {
-      sink.writeSpan(std::string_view(bytes).substr(0, static_cast<std::size_t>(i % 7)));
-      sink.writeLineSpan(std::string_view(bytes).substr(2, 3));
+    StringSink sink(out, 100);
+    for (int i = 0; i < 40; ++i) {
+      const std::size_t n = lengths[static_cast<std::size_t>(i) % std::size(lengths)];
+      const std::string_view span = std::string_view(bytes).substr(i % 3, n);
+      sink.writeSpan(span.substr(0, std::min<std::size_t>(n, 40)));
+      sink.writeWindowSpan(span);
+      sink.writeLineSpan(span);
     }
   }
   std::string expected;
-  for (int i = 0; i < 20; ++i) {
-    expected.append(bytes, 0, static_cast<std::size_t>(i % 7));
-    expected += "cde\r\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::size_t n = lengths[static_cast<std::size_t>(i) % std::size(lengths)];
+    const std::string span = bytes.substr(static_cast<std::size_t>(i % 3), n);
+    expected += span.substr(0, std::min<std::size_t>(n, 40)) + span + span + "\r\n";
   }
   EXPECT_EQ(out, expected);
 }

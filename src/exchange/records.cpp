@@ -140,10 +140,10 @@ void rewriteCandidateItem(std::string_view line, const ExchangeHeader& header,
   result.form = first.formGlyph != std::string_view::npos;
   // Spans of a line in the reader's window have room after them for the
   // sink's fixed-size copy.
-  const bool roomy = readable >= line.size() + OutputSink::kSpanSlack;
+  const bool roomy = readable >= line.size() + OutputSink::kLineSlack;
   auto copy = [&out, roomy](std::string_view span) {
     if (roomy) {
-      out.writeSpan(span);
+      out.writeWindowSpan(span);
     } else {
       out.write(span);
     }
