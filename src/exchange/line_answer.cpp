@@ -26,7 +26,8 @@ bool answerLinesGathering(std::string_view lines, ExchangeHeader& header, bool r
 
 void LineAnswerer::answer(std::string_view line, OutputSink& out, ItemResult& result) {
   applyStateRecord(line, state, label);
-  rewriteTextItem(line, header_, state, label, context_, out, result, line.size() + kLinePadding);
+  rewriteTextItem(PaddedView(line, line.size() + kLinePadding), header_, state, label, context_,
+                  out, result);
   if (result.textItem) {
     out.writeLineEnd();
   } else {

@@ -36,14 +36,14 @@ class LineAnswerer {
     if (isTextItem(line)) {  // no state record: its test has nothing to do
       // Most hold no "[]" and no form glyph: written as they are, their
       // steps found nothing, and the last of them was the glyph search.
-      const std::size_t readable = line.size() + kLinePadding;
-      if (!mayHoldDateOrForm(line, readable)) {
+      const PaddedView padded(line, line.size() + kLinePadding);
+      if (!mayHoldDateOrForm(padded)) {
         label.set(Step::kGlyphSearch);
         out.writeLineSpan(line);
         return;
       }
       label.set(Step::kTextItemSearch);
-      rewriteCandidateItem(line, header_, state, label, context_, out, result_, readable);
+      rewriteCandidateItem(padded, header_, state, label, context_, out, result_);
       out.writeLineEnd();
       return;
     }

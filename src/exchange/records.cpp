@@ -105,32 +105,32 @@ const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHe
 
 // ch, cv -------------------------------------------------------------------
 
-void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const TextState& state,
-                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result,
-                     std::size_t readable) {
+void rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
+                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result) {
   label.set(Step::kTextItemSearch);
-  result.textItem = isTextItem(line);
+  result.textItem = isTextItem(line.text());
   result.form = false;
   result.date = {};
   if (!result.textItem) return;
-  if (!mayHoldDateOrForm(line, readable)) {
+  if (!mayHoldDateOrForm(line)) {
     // No "[]" and no form glyph at any byte, so none at a character start:
     // the item is written as it is, and its steps find nothing.
     label.set(Step::kGlyphSearch);
-    out.write(line);
+    out.write(line.text());
     return;
   }
-  rewriteCandidateItem(line, header, state, label, context, out, result, readable);
+  rewriteCandidateItem(line, header, state, label, context, out, result);
 }
 
-void rewriteCandidateItem(std::string_view line, const ExchangeHeader& header,
-                          const TextState& state, StepLabel& label, ItemContext& context,
-                          OutputSink& out, ItemResult& result, std::size_t readable) {
+void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const TextState& state,
+                          StepLabel& label, ItemContext& context, OutputSink& out,
+                          ItemResult& result) {
+  const std::string_view line = padded.text();
   result.textItem = true;
   result.form = false;
   result.date = {};
   // One scan finds what the next three steps ask.
-  const LineMarks marks(line, readable);
+  const LineMarks marks(padded);
   const FirstMarks& first = marks.first();
   label.set(Step::kBracketSearch);
   const bool dated = first.date != std::string_view::npos;
@@ -140,7 +140,7 @@ void rewriteCandidateItem(std::string_view line, const ExchangeHeader& header,
   result.form = first.formGlyph != std::string_view::npos;
   // Spans of a line in the reader's window have room after them for the
   // sink's fixed-size copy.
-  const bool roomy = readable >= line.size() + OutputSink::kLineSlack;
+  const bool roomy = padded.hasPadding(OutputSink::kLineSlack);
   auto copy = [&out, roomy](std::string_view span) {
     if (roomy) {
       out.writeWindowSpan(span);
@@ -169,7 +169,7 @@ void rewriteCandidateItem(std::string_view line, const ExchangeHeader& header,
   // before "["), so the line as read serves.
   double x0, extent;
   std::size_t quote = std::string_view::npos;
-  readHeadNumbers(line, x0, extent, readable, &quote);
+  readHeadNumbers(padded, x0, extent, &quote);
   layout.headX = x0 - (extent * state.alignment) / 2;
 
   // From here nothing can fail. The markers come off and the cells are laid
@@ -188,15 +188,14 @@ namespace {
 // Words 1 and 3 as plain decimals, from one white-space mask of the first
 // 64 bytes, where both end within them; false for anything else. The same
 // pass finds the first double quote, where it stands in them.
-bool plainHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable,
-                      std::size_t* quote) {
+bool plainHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote) {
   const std::size_t n = line.size();
   const auto* p = reinterpret_cast<const unsigned char*>(line.data());
   unsigned char padded[64];
   std::uint64_t inLine = ~std::uint64_t{0};
   if (n < 64) {
     inLine = bitsBelow(static_cast<unsigned>(n));
-    if (readable < n + 64) {
+    if (!line.hasPadding(64)) {
       std::memset(padded, ' ', sizeof padded);
       std::memcpy(padded, p, n);
       p = padded;
@@ -228,11 +227,10 @@ bool plainHeadNumbers(std::string_view line, double& one, double& three, std::si
 
 }  // namespace
 
-void readHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable,
-                     std::size_t* quote) {
+void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote) {
   // The host writes short words and plain decimals: both have a fast path.
-  if (plainHeadNumbers(line, one, three, readable, quote)) return;
-  const WordSlots words = splitWords(line, 4);
+  if (plainHeadNumbers(line, one, three, quote)) return;
+  const WordSlots words = splitWords(line.text(), 4);
   one = readReal(words[1]);
   three = readReal(words[3]);
 }

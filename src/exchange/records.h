@@ -28,6 +28,7 @@
 #include "exchange/step_label.h"
 #include "text/date_text.h"
 #include "text/form_walk.h"
+#include "text/padded_view.h"
 #include "text/text_bytes.h"
 
 namespace formtext {
@@ -153,11 +154,11 @@ class ItemContext {
 };
 
 // Words 1 and 3 of a line (the key is word 0) read as numbers by
-// readReal. Throws StepFailure where either does not read. readable as for
-// rewriteTextItem. quote, where given, is set to where the first double
-// quote stands, when it stands in the first 64 bytes; else left alone.
-void readHeadNumbers(std::string_view line, double& one, double& three, std::size_t readable = 0,
-                     std::size_t* quote = nullptr);
+// readReal. Throws StepFailure where either does not read. With 64 bytes
+// of padding the first 64 bytes are read where they lie. quote, where
+// given, is set to where the first double quote stands, when it stands in
+// the first 64 bytes; else left alone.
+void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote = nullptr);
 
 // Pass two, on every line: when it is a text item ("ch " or "cv "), writes
 // it rewritten to out, without its line end: every "[]" gets today's date,
@@ -165,19 +166,18 @@ void readHeadNumbers(std::string_view line, double& one, double& three, std::siz
 // the glyph under the click flipped. Writes nothing for other lines. All
 // that can fail (the date, the metrics, the head x) comes before the first
 // byte is written. result tells what it found; the caller keeps one for
-// the whole pass, so that no line pays for clearing it. readable is how many
-// bytes from line.data() may be read: with 64 to spare past the line, its
-// blocks are read where they lie.
-void rewriteTextItem(std::string_view line, const ExchangeHeader& header, const TextState& state,
-                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result,
-                     std::size_t readable = 0);
+// the whole pass, so that no line pays for clearing it. With 64 bytes of
+// padding past the line, its blocks are read where they lie and its spans
+// copied by fixed-size moves.
+void rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
+                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result);
 
 // rewriteTextItem after its first steps, for a text item that
 // mayHoldDateOrForm says may hold a "[]" or a form glyph, with the label
 // at the text item search.
-void rewriteCandidateItem(std::string_view line, const ExchangeHeader& header,
-                          const TextState& state, StepLabel& label, ItemContext& context,
-                          OutputSink& out, ItemResult& result, std::size_t readable);
+void rewriteCandidateItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
+                          StepLabel& label, ItemContext& context, OutputSink& out,
+                          ItemResult& result);
 
 // The line as pass two writes it when it is no text item: "hq" answered
 // with "hd", every other line as it is.

@@ -193,7 +193,8 @@ TEST_F(TextItemTest, AClockThatCannotBeReadFailsTheItem) {
   ItemContext broken([](CivilDate&) { return false; });
   std::string out;
   StringSink sink(out);
-  EXPECT_THROW(rewriteTextItem("ch 0 0 0 0 \"[]", header, state, label, broken, sink, result),
+  EXPECT_THROW(rewriteTextItem(std::string_view("ch 0 0 0 0 \"[]"), header, state, label, broken,
+                               sink, result),
                StepFailure);
   EXPECT_EQ(label.step(), Step::kGetDate);
 }
@@ -268,8 +269,9 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
     const std::string bytes = line + std::string(64, '"');
     std::size_t quote = std::string_view::npos;
     try {
-      readHeadNumbers(std::string_view(bytes).substr(0, line.size()), a1, a3,
-                      ++round % 2 ? bytes.size() : 0, &quote);
+      readHeadNumbers(PaddedView(std::string_view(bytes).substr(0, line.size()),
+                                 ++round % 2 ? bytes.size() : 0),
+                      a1, a3, &quote);
     } catch (const StepFailure&) {
       threwA = true;
     }
@@ -300,7 +302,7 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
   }
   double one, three;
   std::size_t quote = std::string_view::npos;
-  readHeadNumbers("ch 12.5 40 30 0 \"a", one, three, 0, &quote);
+  readHeadNumbers(std::string_view("ch 12.5 40 30 0 \"a"), one, three, &quote);
   EXPECT_EQ(quote, 16u);
   std::mt19937 rng(3);
   static const char kBytes[] = {' ', ' ', '\t', '\r', '1', '2', '9', '0',

@@ -76,9 +76,9 @@ inline bool editPairAt(const unsigned char* p) {
 
 }  // namespace
 
-bool mayHoldDateOrForm(std::string_view text, std::size_t readable) {
+bool mayHoldDateOrForm(PaddedView text) {
   const std::size_t n = text.size();
-  if (readable < n + 64) return true;  // each block reads one byte past itself
+  if (!text.hasPadding(64)) return true;  // each block reads one byte past itself
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   // A pair needs its second byte inside the text. Openers are found by
   // the block and looked at one by one, up to the first candidate.
@@ -371,8 +371,7 @@ bool MarkScanner::next(BlockMarks& block) {
   return true;
 }
 
-LineMarks::LineMarks(std::string_view line, std::size_t readable)
-    : line_(line), readable_(readable) {
+LineMarks::LineMarks(PaddedView line) : line_(line) {
   constexpr std::size_t npos = std::string_view::npos;
   auto take = [](std::size_t& at, const BlockMarks& block, std::uint64_t found) {
     if (at == npos && found != 0) at = block.base + lowestBit(found);
@@ -385,13 +384,13 @@ LineMarks::LineMarks(std::string_view line, std::size_t readable)
   // Each block of the line, up to kKept, is there to be scanned.
   bool carry = false;
   for (; kept_ < kKept && kept_ * 64 < line.size(); ++kept_) {
-    stepBlock(line, kept_ * 64, readable, true, carry, blocks_[kept_]);
+    stepBlock(line.text(), kept_ * 64, line.readable(), true, carry, blocks_[kept_]);
     note(blocks_[kept_]);
   }
   carry_ = carry;                         // for reads past the kept blocks
   if (kept_ * 64 >= line.size()) return;  // every block is kept
   // A longer line is scanned on until all three are found.
-  MarkScanner scanner(line, kept_ * 64, carry, readable);
+  MarkScanner scanner(line, kept_ * 64, carry);
   for (BlockMarks block;
        (first_.date == npos || first_.formGlyph == npos || first_.marker == npos) &&
        scanner.next(block);)

@@ -20,6 +20,8 @@
 #include <span>
 #include <string_view>
 
+#include "text/padded_view.h"
+
 namespace formtext {
 
 // The byte classes a block's marks are found from, bit i for p[i] of the
@@ -53,9 +55,9 @@ std::uint64_t editCandidatesScalar(const unsigned char* p);
 std::uint64_t editCandidates(const unsigned char* p);
 
 // True unless the text surely holds no form glyph and no "[]" at any byte.
-// readable as for MarkScanner: with 64 bytes to spare past the text its
-// blocks are read where they lie; with fewer, it answers true.
-bool mayHoldDateOrForm(std::string_view text, std::size_t readable);
+// With 64 bytes of padding its blocks are read where they lie; with less,
+// it answers true.
+bool mayHoldDateOrForm(PaddedView text);
 
 // Every form of byteClasses, glyphTrails and editCandidates this build can
 // run here, the scalar one first, so that the tests hold each against it.
@@ -117,16 +119,15 @@ struct BlockMarks {
 
 // Walks a text block by block from a character start. The text's own end
 // is respected: nothing past it is marked, and a lead byte as the last byte
-// is a character of its own. readable, at least the text's size, is how
-// many bytes from text.data() may be read: with 64 of them to spare past
-// the text, blocks are read where they lie, else the last one is copied.
+// is a character of its own. With 64 bytes of padding, blocks are read
+// where they lie, else the last one is copied.
 class MarkScanner {
  public:
-  MarkScanner(std::string_view text, std::size_t from, std::size_t readable = 0)
-      : text_(text), at_(from), readable_(readable) {}
+  MarkScanner(PaddedView text, std::size_t from)
+      : text_(text.text()), at_(from), readable_(text.readable()) {}
   // Resumes a walk at from, where the block before left carry.
-  MarkScanner(std::string_view text, std::size_t from, bool carry, std::size_t readable)
-      : text_(text), at_(from), readable_(readable), carry_(carry) {}
+  MarkScanner(PaddedView text, std::size_t from, bool carry)
+      : text_(text.text()), at_(from), readable_(text.readable()), carry_(carry) {}
 
   // The next block's marks; false at the end of the text.
   bool next(BlockMarks& block);
@@ -176,10 +177,10 @@ class LineMarks {
  public:
   static constexpr std::size_t kKept = 8;
 
-  // readable as for MarkScanner.
-  explicit LineMarks(std::string_view line, std::size_t readable = 0);
+  // Padding as for MarkScanner.
+  explicit LineMarks(PaddedView line);
 
-  std::string_view line() const { return line_; }
+  std::string_view line() const { return line_.text(); }
   // The first "[]", form glyph and marker of the line, each at a character
   // start, found as the blocks are worked out.
   const FirstMarks& first() const { return first_; }
@@ -201,10 +202,9 @@ class LineMarks {
     block.markers &= keep;
   }
 
-  std::string_view line_;
+  PaddedView line_;
   std::array<BlockMarks, kKept> blocks_;
   std::size_t kept_ = 0;
-  std::size_t readable_;
   FirstMarks first_;
   bool carry_ = false;  // into the first block not kept
 };
@@ -219,7 +219,7 @@ void LineMarks::visit(std::size_t from, Visit&& visit) const {
     if (!visit(static_cast<const BlockMarks&>(block))) return;
   }
   if (kept_ * 64 >= line_.size()) return;
-  MarkScanner scanner(line_, kept_ * 64, carry_, readable_);
+  MarkScanner scanner(line_, kept_ * 64, carry_);
   if (!kGlyphs) scanner.skipGlyphs();
   for (BlockMarks block; scanner.next(block);) {
     if (block.base + 64 <= from) continue;

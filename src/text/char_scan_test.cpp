@@ -94,7 +94,7 @@ TEST(MarkScannerTest, StartsAndMarksAgreeWithThePlainWalk) {
     const std::string_view text = std::string_view(bytes).substr(0, bytes.size() - 64);
     const std::size_t readable = round % 2 == 0 ? 0 : bytes.size();
     const std::vector<bool> starts = startsByWalk(text);
-    MarkScanner scanner(text, 0, readable);
+    MarkScanner scanner(PaddedView(text, readable), 0);
     std::size_t seen = 0;
     for (BlockMarks block; scanner.next(block);) {
       for (unsigned i = 0; i < 64; ++i) {
@@ -134,7 +134,7 @@ TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
   for (int round = 0; round < 2000; ++round) {
     // Up to 16 blocks: past the kept ones too.
     const std::string text = std::string(rng() % 900, 'a') + randomText(rng, rng() % 200);
-    const LineMarks marks(text);
+    const LineMarks marks{std::string_view(text)};
     const FirstMarks& first = marks.first();
     EXPECT_EQ(first.date, findMark(text, 0, [](const BlockMarks& b) { return b.dates; }));
     EXPECT_EQ(first.formGlyph, findMark(text, 0, [](const BlockMarks& b) { return b.formGlyphs; }));
@@ -152,20 +152,20 @@ TEST(MayHoldDateOrFormTest, NoIsSure) {
     const std::string text = randomText(rng, rng() % 150);
     std::string padded = text + std::string(65, rng() % 2 ? ']' : '\x9B');
     const std::string_view view(padded.data(), text.size());
-    if (mayHoldDateOrForm(view, padded.size())) continue;
+    if (mayHoldDateOrForm(PaddedView(view, padded.size()))) continue;
     ++nos;
-    const LineMarks marks(text);
+    const LineMarks marks{std::string_view(text)};
     ASSERT_EQ(marks.first().date, std::string_view::npos) << round;
     ASSERT_EQ(marks.first().formGlyph, std::string_view::npos) << round;
   }
   EXPECT_GT(nos, 1000);
   const std::string cut = "ab[" + std::string(65, ']');
-  EXPECT_FALSE(mayHoldDateOrForm(std::string_view(cut.data(), 3), cut.size()));
-  EXPECT_TRUE(mayHoldDateOrForm(std::string_view(cut.data(), 4), cut.size()));
-  EXPECT_TRUE(mayHoldDateOrForm(std::string_view(cut.data(), 3), 66));  // too little to read
+  EXPECT_FALSE(mayHoldDateOrForm(PaddedView(std::string_view(cut.data(), 3), cut.size())));
+  EXPECT_TRUE(mayHoldDateOrForm(PaddedView(std::string_view(cut.data(), 4), cut.size())));
+  EXPECT_TRUE(mayHoldDateOrForm(PaddedView(std::string_view(cut.data(), 3), 66)));  // too little
   const std::string box = std::string(63, 'x') + "\x81\xA0" + std::string(65, '\0');
-  EXPECT_TRUE(mayHoldDateOrForm(std::string_view(box.data(), 65), box.size()));
-  EXPECT_FALSE(mayHoldDateOrForm(std::string_view(box.data(), 64), box.size()));
+  EXPECT_TRUE(mayHoldDateOrForm(PaddedView(std::string_view(box.data(), 65), box.size())));
+  EXPECT_FALSE(mayHoldDateOrForm(PaddedView(std::string_view(box.data(), 64), box.size())));
 }
 
 }  // namespace
