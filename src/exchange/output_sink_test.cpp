@@ -49,7 +49,7 @@ TEST(OutputSinkTest, SpansAreWrittenToTheirLength) {
   for (int i = 0; i < 40; ++i) {
     const std::size_t n = lengths[static_cast<std::size_t>(i) % std::size(lengths)];
     const std::string span = bytes.substr(static_cast<std::size_t>(i % 3), n);
-    expected += span.substr(0, std::min<std::size_t>(n, 40)) + span + span + "\r\n";
+    expected.append(span, 0, std::min<std::size_t>(n, 40)).append(span).append(span).append("\r\n");
   }
   EXPECT_EQ(out, expected);
 }
