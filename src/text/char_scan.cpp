@@ -278,8 +278,8 @@ FORMTEXT_ALWAYS_INLINE ByteClasses classesOf(const unsigned char* p) {
 #endif
 }
 
-// "[]" and the marker as the words that their bytes load as.
-// Up to 4 bytes as the first bytes of a 4-byte word, in memory order.
+// Up to 4 bytes as the first bytes of a 4-byte word, in memory order: "[]"
+// and the marker as the words that their bytes load as.
 constexpr std::uint32_t wordOf(std::string_view bytes) {
   std::uint32_t word = 0;
   for (std::size_t k = 0; k < bytes.size(); ++k) {
@@ -300,10 +300,10 @@ constexpr std::size_t kBlockReach = 64 + 3;
 
 // The marks of the block at p, whose first bits (valid) belong to the text,
 // from its classes; left bytes of the text are readable from p, and
-// kBlockReach from wide (p itself, or a copy of the block). A few glyph leads, as ordinary
-// text has, are looked up one by one, many by a mask. Dates and markers
-// are few, so what follows an opener is checked byte by byte, never past
-// the text.
+// kBlockReach from wide (p itself, or a copy of the block). A few glyph
+// leads, as ordinary text has, are looked up one by one, many by a mask;
+// without withGlyphs, none. Dates and markers are few, so each opener's
+// word is looked at on its own.
 FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned char* wide,
                                       std::size_t left, std::uint64_t valid, const ByteClasses& m,
                                       bool withGlyphs, bool& carry, BlockMarks& block) {
@@ -344,15 +344,15 @@ FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned cha
 
 // The marks of the block of text at `at` (below its size), as
 // MarkScanner::next gives them.
-FORMTEXT_ALWAYS_INLINE void stepBlock(std::string_view text, std::size_t at, std::size_t readable,
-                                      bool withGlyphs, bool& carry, BlockMarks& block) {
+FORMTEXT_ALWAYS_INLINE void stepBlock(PaddedView text, std::size_t at, bool withGlyphs, bool& carry,
+                                      BlockMarks& block) {
   const std::size_t size = text.size();
   const std::size_t left = size - at;
   const auto* data = reinterpret_cast<const unsigned char*>(text.data()) + at;
   block.base = at;
   const std::uint64_t valid =
       left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
-  if (left >= kBlockReach || readable >= size + 64) {
+  if (left >= kBlockReach || text.hasPadding(64)) {
     markBlock(data, data, left, valid, classesOf(data), withGlyphs, carry, block);
     return;
   }
@@ -366,7 +366,7 @@ FORMTEXT_ALWAYS_INLINE void stepBlock(std::string_view text, std::size_t at, std
 
 bool MarkScanner::next(BlockMarks& block) {
   if (at_ >= text_.size()) return false;
-  stepBlock(text_, at_, readable_, glyphs_, carry_, block);
+  stepBlock(text_, at_, glyphs_, carry_, block);
   at_ += 64;
   return true;
 }
@@ -384,7 +384,7 @@ LineMarks::LineMarks(PaddedView line) : line_(line) {
   // Each block of the line, up to kKept, is there to be scanned.
   bool carry = false;
   for (; kept_ < kKept && kept_ * 64 < line.size(); ++kept_) {
-    stepBlock(line.text(), kept_ * 64, line.readable(), true, carry, blocks_[kept_]);
+    stepBlock(line, kept_ * 64, true, carry, blocks_[kept_]);
     note(blocks_[kept_]);
   }
   carry_ = carry;                         // for reads past the kept blocks

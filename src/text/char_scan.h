@@ -123,11 +123,10 @@ struct BlockMarks {
 // where they lie, else the last one is copied.
 class MarkScanner {
  public:
-  MarkScanner(PaddedView text, std::size_t from)
-      : text_(text.text()), at_(from), readable_(text.readable()) {}
+  MarkScanner(PaddedView text, std::size_t from) : text_(text), at_(from) {}
   // Resumes a walk at from, where the block before left carry.
   MarkScanner(PaddedView text, std::size_t from, bool carry)
-      : text_(text.text()), at_(from), readable_(text.readable()), carry_(carry) {}
+      : text_(text), at_(from), carry_(carry) {}
 
   // The next block's marks; false at the end of the text.
   bool next(BlockMarks& block);
@@ -139,9 +138,8 @@ class MarkScanner {
   bool carry() const { return carry_; }
 
  private:
-  std::string_view text_;
+  PaddedView text_;
   std::size_t at_;
-  std::size_t readable_;
   bool carry_ = false;
   bool glyphs_ = true;
 };
