@@ -22,10 +22,13 @@ inline constexpr int kBusyStepMs = 50;
 class AnswerFile {
  public:
   // Removes what runs that were killed left (temporary files of processes
-  // that no longer run), makes this run's temporary file beside path and
-  // removes the earlier answer: from here on the host finds no answer until
-  // this one is in place. Where no temporary file can be made, the answer
-  // is written to path itself, emptied first, never through a link.
+  // that no longer run) and takes the earlier answer away from path: it
+  // becomes this run's temporary file, written over from its start, where
+  // it is a regular file of one name that can be written; else it is
+  // removed and a new temporary file made beside path. From here on the
+  // host finds no answer until this one is in place. Where no temporary
+  // file can be had, the answer is written to path itself, emptied first,
+  // never through a link.
   // SIGTERM, SIGINT and SIGHUP remove the temporary file before the process
   // ends, and a write past the file size limit fails rather than ends it.
   explicit AnswerFile(const char* path);
