@@ -140,13 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exchangeBytes(input, today(), sink);
   }
   if (size % 4 == 0) {
-    // Small batches over several workers answer the same bytes; a part
-    // that fails where one thread does not throws. One input in four:
-    // starting threads costs more than the rest of a run.
+    // Small batches in several parts answer the same bytes; a part that
+    // fails where one thread does not throws. One input in four, on two
+    // threads besides this one: starting threads costs more than the rest
+    // of a run.
     std::string parts;
     {
       StringSink sink(parts, 1 << 12);
-      ParallelStage stage(ParallelOptions{0, 256, 3, true});
+      ParallelStage stage(ParallelOptions{0, 256, 3, true, 2});
       exchangeBytes(input, today(), sink, nullptr, &stage);
     }
     check(parts == out);

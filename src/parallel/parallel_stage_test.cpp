@@ -99,7 +99,7 @@ TEST(ParallelStageTest, AClockThatFailsFailsAsWithOneThread) {
   auto noClock = [](CivilDate&) { return false; };
   for (int round = 0; round < 20; ++round) {
     const std::string input = randomDrawing(rng, false, round % 2 == 0);
-    ParallelStage stage(ParallelOptions{0, 256, 4, true});
+    ParallelStage stage(ParallelOptions{0, 256, 4, true, 2});
     EXPECT_EQ(answer(input, noClock, &stage), answerInTwoPasses(input, noClock));
   }
 }
