@@ -140,7 +140,9 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
   result.form = first.formGlyph != std::string_view::npos;
   // Spans of a line in the reader's window have room after them for the
   // sink's fixed-size copy.
-  const bool roomy = padded.hasPadding(OutputSink::kLineSlack);
+  static_assert(OutputSink::kLineSlack <= PaddedView::kPadding,
+                "a padded line's spans leave in fixed-size moves");
+  const bool roomy = padded.padded();
   auto copy = [&out, roomy](std::string_view span) {
     if (roomy) {
       out.writeWindowSpan(span);
@@ -195,7 +197,7 @@ bool plainHeadNumbers(PaddedView line, double& one, double& three, std::size_t* 
   std::uint64_t inLine = ~std::uint64_t{0};
   if (n < 64) {
     inLine = bitsBelow(static_cast<unsigned>(n));
-    if (!line.hasPadding(64)) {
+    if (!line.padded()) {
       std::memset(padded, ' ', sizeof padded);
       std::memcpy(padded, p, n);
       p = padded;

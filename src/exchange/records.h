@@ -154,8 +154,8 @@ class ItemContext {
 };
 
 // Words 1 and 3 of a line (the key is word 0) read as numbers by
-// readReal. Throws StepFailure where either does not read. With 64 bytes
-// of padding the first 64 bytes are read where they lie. quote, where
+// readReal. Throws StepFailure where either does not read. Padded, the
+// first 64 bytes are read where they lie. quote, where
 // given, is set to where the first double quote stands, when it stands in
 // the first 64 bytes; else left alone.
 void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote = nullptr);
@@ -166,9 +166,8 @@ void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* q
 // the glyph under the click flipped. Writes nothing for other lines. All
 // that can fail (the date, the metrics, the head x) comes before the first
 // byte is written. result tells what it found; the caller keeps one for
-// the whole pass, so that no line pays for clearing it. With 64 bytes of
-// padding past the line, its blocks are read where they lie and its spans
-// copied by fixed-size moves.
+// the whole pass, so that no line pays for clearing it. Padded, its blocks
+// are read where they lie and its spans copied by fixed-size moves.
 void rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
                      StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result);
 

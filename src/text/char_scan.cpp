@@ -78,7 +78,7 @@ inline bool editPairAt(const unsigned char* p) {
 
 bool mayHoldDateOrForm(PaddedView text) {
   const std::size_t n = text.size();
-  if (!text.hasPadding(64)) return true;  // each block reads one byte past itself
+  if (!text.padded()) return true;  // each block reads one byte past itself
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   // A pair needs its second byte inside the text. Openers are found by
   // the block and looked at one by one, up to the first candidate.
@@ -297,6 +297,8 @@ static_assert(kSelectedMarker.size() == 4, "the marker is one 4-byte word");
 // glyph's second byte, and the rest of the word of an opener in its last
 // byte.
 constexpr std::size_t kBlockReach = 64 + 3;
+static_assert(kBlockReach <= 64 + PaddedView::kPadding,
+              "a padded view lets a block step read in place");
 
 // The marks of the block at p, whose first bits (valid) belong to the text,
 // from its classes; left bytes of the text are readable from p, and
@@ -352,7 +354,7 @@ FORMTEXT_ALWAYS_INLINE void stepBlock(PaddedView text, std::size_t at, bool with
   block.base = at;
   const std::uint64_t valid =
       left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
-  if (left >= kBlockReach || text.hasPadding(64)) {
+  if (left >= kBlockReach || text.padded()) {
     markBlock(data, data, left, valid, classesOf(data), withGlyphs, carry, block);
     return;
   }

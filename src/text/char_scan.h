@@ -55,8 +55,7 @@ std::uint64_t editCandidatesScalar(const unsigned char* p);
 std::uint64_t editCandidates(const unsigned char* p);
 
 // True unless the text surely holds no form glyph and no "[]" at any byte.
-// With 64 bytes of padding its blocks are read where they lie; with less,
-// it answers true.
+// Padded, its blocks are read where they lie; else it answers true.
 bool mayHoldDateOrForm(PaddedView text);
 
 // Every form of byteClasses, glyphTrails and editCandidates this build can
@@ -119,8 +118,8 @@ struct BlockMarks {
 
 // Walks a text block by block from a character start. The text's own end
 // is respected: nothing past it is marked, and a lead byte as the last byte
-// is a character of its own. With 64 bytes of padding, blocks are read
-// where they lie, else the last one is copied.
+// is a character of its own. Padded, blocks are read where they lie, else
+// the last one is copied.
 class MarkScanner {
  public:
   MarkScanner(PaddedView text, std::size_t from) : text_(text), at_(from) {}

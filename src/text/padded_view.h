@@ -1,11 +1,11 @@
-// A view of text that promises how far past its end may be read.
+// A view of text that says whether bytes past its end may be read.
 //
 // The scans read whole 64-byte blocks, and the writers copy in fixed-size
-// moves, so they read past the text's end. A PaddedView says how far
-// that is allowed: readable() bytes from data() in all, never fewer than
-// size(). A line in a reader's window has its padding (the window keeps
-// bytes after its data); a view made from a plain string_view promises
-// nothing past the text, and the scans then copy their last block.
+// moves, so they read past the text's end. A padded view promises
+// kPadding readable bytes after the text; a view made from a plain
+// string_view promises none, and the scans then copy their last block. A
+// line in a reader's window is padded (the window keeps bytes after its
+// data).
 #ifndef FORMTEXT_TEXT_PADDED_VIEW_H_
 #define FORMTEXT_TEXT_PADDED_VIEW_H_
 
@@ -18,27 +18,34 @@ namespace formtext {
 
 class PaddedView {
  public:
-  constexpr PaddedView() = default;
-  // Nothing readable past the text. Implicit: a plain view is a padded
-  // view with no padding, which every reader serves, only more slowly.
-  constexpr PaddedView(std::string_view text)  // NOLINT(google-explicit-constructor)
-      : text_(text), readable_(text.size()) {}
-  // readable bytes from text.data() may be read; fewer than text.size()
-  // count as text.size().
-  constexpr PaddedView(std::string_view text, std::size_t readable)
-      : text_(text), readable_(readable < text.size() ? text.size() : readable) {}
+  // The bytes past the text that a padded view lets a reader read.
+  static constexpr std::size_t kPadding = 64;
 
-  constexpr std::string_view text() const { return text_; }
-  constexpr const char* data() const { return text_.data(); }
-  constexpr std::size_t size() const { return text_.size(); }
-  constexpr bool empty() const { return text_.empty(); }
-  constexpr std::size_t readable() const { return readable_; }
-  // Whether at least n bytes past the text's end may be read.
-  constexpr bool hasPadding(std::size_t n) const { return readable_ - text_.size() >= n; }
+  constexpr PaddedView() = default;
+  // Nothing readable past the text. Implicit: a plain view is a view
+  // without padding, which every reader serves, only more slowly.
+  constexpr PaddedView(std::string_view text)  // NOLINT(google-explicit-constructor)
+      : data_(text.data()), size_(text.size()) {}
+  // readable bytes from text.data() may be read: padded where that leaves
+  // kPadding or more past the text.
+  constexpr PaddedView(std::string_view text, std::size_t readable)
+      : data_(text.data()),
+        size_(text.size() | (readable >= text.size() + kPadding ? kPaddedBit : 0)) {}
+
+  constexpr std::string_view text() const { return {data_, size()}; }
+  constexpr const char* data() const { return data_; }
+  constexpr std::size_t size() const { return size_ & ~kPaddedBit; }
+  constexpr bool empty() const { return size() == 0; }
+  // Whether kPadding bytes past the text may be read.
+  constexpr bool padded() const { return (size_ & kPaddedBit) != 0; }
 
  private:
-  std::string_view text_;
-  std::size_t readable_ = 0;
+  // The promise rides in the size's top bit, so that the view stays two
+  // words and travels in registers: no text is that long.
+  static constexpr std::size_t kPaddedBit = ~(~std::size_t{0} >> 1);
+
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 }  // namespace formtext
