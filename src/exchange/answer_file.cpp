@@ -95,7 +95,7 @@ bool AnswerFile::writeOverEarlier() {
   // given room as it grows and the old one's freed (on Linux, 25 to 45 ms
   // for 100 MB, against 7 ms written over). One that cannot be written
   // over (a link, another name for the same file, read-only) is removed.
-  if (!regularFileSize(path_)) return false;
+  if (pathKind(path_) != PathKind::kFile) return false;
   const std::string moved = temporaryName(path_, processId(), 0);
   bool busy = false;
   if (!replaceFile(path_.c_str(), moved.c_str(), busy)) return false;

@@ -139,10 +139,6 @@ std::optional<std::string> executableFolder();
 enum class PathKind { kMissing, kFile, kFolder, kOther };
 PathKind pathKind(const std::string& path);
 
-// The size of the regular file at a path named in UTF-8; nullopt for
-// anything else, or nothing.
-std::optional<std::uint64_t> regularFileSize(const std::string& path);
-
 // True where the user's language is Japanese: on Windows the user's UI
 // language, elsewhere LC_ALL, LC_MESSAGES or LANG (the first set) starting
 // with "ja".

@@ -208,9 +208,7 @@ WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c) {
 
 // AVX2 was measured here too: no gain, as the masks are no longer what a
 // run waits for, so SSE2 serves every x86-64.
-ByteClasses byteClasses(const unsigned char* p) { return byteClassesSse2(p); }
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsSse2(p); }
-std::uint64_t editCandidates(const unsigned char* p) { return editCandidatesSse2(p); }
 
 namespace {
 std::uint64_t editOpeners(const unsigned char* p) { return editOpenersSse2(p); }
@@ -229,9 +227,7 @@ std::span<const ScanForms> scanForms() {
   return all;
 }
 
-ByteClasses byteClasses(const unsigned char* p) { return byteClassesScalar(p); }
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsScalar(p); }
-std::uint64_t editCandidates(const unsigned char* p) { return editCandidatesScalar(p); }
 
 namespace {
 std::uint64_t editOpeners(const unsigned char* p) {

@@ -34,9 +34,6 @@ struct ByteClasses {
 };
 
 ByteClasses byteClassesScalar(const unsigned char* p);
-// The vector form of byteClassesScalar where the processor has one (SSE2 on
-// every x86-64); elsewhere the scalar form itself.
-ByteClasses byteClasses(const unsigned char* p);
 
 // Bit i set where p[i + 1] is the second byte of a glyph, for i < 64 (so
 // p[1] to p[64] are read), and in formTrail of one that makes a form.
@@ -52,7 +49,6 @@ GlyphTrails glyphTrails(const unsigned char* p);
 // whether or not a character starts there: a text without any needs no
 // closer look.
 std::uint64_t editCandidatesScalar(const unsigned char* p);
-std::uint64_t editCandidates(const unsigned char* p);
 
 // True unless the text surely holds no form glyph and no "[]" at any byte.
 // Padded, its blocks are read where they lie; else it answers true.
@@ -133,8 +129,6 @@ class MarkScanner {
   // 0), for a reader that only edits: what they cost is most of a block
   // in a text that is full of them.
   void skipGlyphs() { glyphs_ = false; }
-  // Whether the next block begins with a trail byte.
-  bool carry() const { return carry_; }
 
  private:
   PaddedView text_;
