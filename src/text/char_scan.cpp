@@ -302,15 +302,9 @@ static_assert(kBlockReach <= 64 + PaddedView::kPadding,
 // leads, as ordinary text has, are looked up one by one, many by a mask;
 // without withGlyphs, none. Dates and markers are few, so each opener's
 // word is looked at on its own.
-FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned char* wide,
-                                      std::size_t left, std::uint64_t valid, const ByteClasses& m,
-                                      bool withGlyphs, bool& carry, BlockMarks& block) {
-  const std::uint64_t starts = ~trailMask(m.lead & valid, carry) & valid;
-  block.starts = starts;
-  // A glyph needs its second byte inside the text.
-  const std::uint64_t leads =
-      withGlyphs ? m.glyphLead & starts & (left > 64 ? valid : valid >> 1) : 0;
-  std::uint64_t c = leads, glyphs = 0, formGlyphs = 0;
+FORMTEXT_ALWAYS_INLINE void markGlyphs(const unsigned char* p, const unsigned char* wide,
+                                       BlockMarks& block) {
+  std::uint64_t c = block.leads, glyphs = 0, formGlyphs = 0;
   for (int looked = 0; c != 0 && looked < 6; c &= c - 1, ++looked) {
     const unsigned i = lowestBit(c);
     const std::uint64_t kind = kTrailKinds.kind[p[i + 1]];
@@ -322,8 +316,22 @@ FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned cha
     block.formGlyphs = formGlyphs;
   } else {
     const GlyphTrails trails = glyphTrails(wide);
-    block.glyphs = leads & trails.trail;
-    block.formGlyphs = leads & trails.formTrail;
+    block.glyphs = block.leads & trails.trail;
+    block.formGlyphs = block.leads & trails.formTrail;
+  }
+}
+
+FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned char* wide,
+                                      std::size_t left, std::uint64_t valid, const ByteClasses& m,
+                                      bool withGlyphs, bool& carry, BlockMarks& block) {
+  const std::uint64_t starts = ~trailMask(m.lead & valid, carry) & valid;
+  block.starts = starts;
+  // A glyph needs its second byte inside the text.
+  block.leads = m.glyphLead & starts & (left > 64 ? valid : valid >> 1);
+  if (withGlyphs) {
+    markGlyphs(p, wide, block);
+  } else {
+    block.glyphs = block.formGlyphs = 0;
   }
   // Each opener's 4 bytes as one word, which the text need not fill: a
   // pair or a marker counts only where it ends inside the text.
@@ -362,6 +370,19 @@ FORMTEXT_ALWAYS_INLINE void stepBlock(PaddedView text, std::size_t at, bool with
 
 }  // namespace
 
+void LineMarks::addGlyphs(BlockMarks& block) const {
+  // As stepBlock finds them, the last block copied where it must be.
+  const auto* data = reinterpret_cast<const unsigned char*>(line_.data()) + block.base;
+  const std::size_t left = line_.size() - block.base;
+  if (left >= kBlockReach || line_.padded()) {
+    markGlyphs(data, data, block);
+    return;
+  }
+  unsigned char padded[kBlockReach] = {};
+  std::memcpy(padded, data, left);
+  markGlyphs(data, padded, block);
+}
+
 bool MarkScanner::next(BlockMarks& block) {
   if (at_ >= text_.size()) return false;
   stepBlock(text_, at_, glyphs_, carry_, block);
@@ -379,11 +400,24 @@ LineMarks::LineMarks(PaddedView line) : line_(line) {
     take(first_.formGlyph, block, block.formGlyphs);
     take(first_.marker, block, block.markers);
   };
-  // Each block of the line, up to kKept, is there to be scanned.
+  // Each block of the line, up to kKept, is there to be scanned; of its
+  // glyph leads, only those up to the first that makes a form are looked
+  // up.
   bool carry = false;
   for (; kept_ < kKept && kept_ * 64 < line.size(); ++kept_) {
-    stepBlock(line, kept_ * 64, true, carry, blocks_[kept_]);
-    note(blocks_[kept_]);
+    BlockMarks& block = blocks_[kept_];
+    stepBlock(line, kept_ * 64, false, carry, block);
+    take(first_.date, block, block.dates);
+    take(first_.marker, block, block.markers);
+    if (first_.formGlyph != npos) continue;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data()) + block.base;
+    for (std::uint64_t c = block.leads; c != 0; c &= c - 1) {
+      const unsigned i = lowestBit(c);
+      if ((kTrailKinds.kind[p[i + 1]] >> 1) != 0) {
+        first_.formGlyph = block.base + i;
+        break;
+      }
+    }
   }
   carry_ = carry;                         // for reads past the kept blocks
   if (kept_ * 64 >= line.size()) return;  // every block is kept

@@ -106,6 +106,7 @@ constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {
 struct BlockMarks {
   std::size_t base;          // text position of bit 0
   std::uint64_t starts;      // a character starts here
+  std::uint64_t leads;       // a glyph's lead byte, with its second byte in the text
   std::uint64_t glyphs;      // a glyph of the table (○ ◯ ● □ ■)
   std::uint64_t formGlyphs;  // ○ ◯ □ ■
   std::uint64_t dates;       // an empty bracket pair
@@ -163,7 +164,9 @@ struct FirstMarks {
 
 // The marks of a whole line, block by block from its start, worked out once
 // and then read by every step that needs them. The first kKept blocks are
-// kept; the later blocks of a longer line are worked out again on each read.
+// kept, without their glyphs, which only the click walk reads and which it
+// works out from the leads; the later blocks of a longer line are worked
+// out again on each read.
 class LineMarks {
  public:
   static constexpr std::size_t kKept = 8;
@@ -179,11 +182,14 @@ class LineMarks {
   // Calls visit(const BlockMarks&) for each block from the one that holds
   // from (a character start) to the end, in order, with the marks before
   // from cleared; stops when visit returns false. Without kGlyphs, the
-  // blocks past the kept ones may come without their glyphs.
+  // blocks come without their glyphs (glyphs and formGlyphs 0).
   template <bool kGlyphs = true, typename Visit>
   void visit(std::size_t from, Visit&& visit) const;
 
  private:
+  // Sets the glyphs of a kept block from its leads.
+  void addGlyphs(BlockMarks& block) const;
+
   static void clearBelow(BlockMarks& block, unsigned i) {
     const std::uint64_t keep = ~bitsBelow(i);
     block.starts &= keep;
@@ -206,6 +212,7 @@ void LineMarks::visit(std::size_t from, Visit&& visit) const {
   const auto offset = static_cast<unsigned>(from % 64);
   for (std::size_t b = first; b < kept_; ++b) {
     BlockMarks block = blocks_[b];
+    if (kGlyphs) addGlyphs(block);
     if (b == first) clearBelow(block, offset);
     if (!visit(static_cast<const BlockMarks&>(block))) return;
   }
