@@ -404,9 +404,11 @@ LineMarks::LineMarks(PaddedView line) : line_(line) {
   // glyph leads, only those up to the first that makes a form are looked
   // up.
   bool carry = false;
-  for (; kept_ < kKept && kept_ * 64 < line.size(); ++kept_) {
-    BlockMarks& block = blocks_[kept_];
-    stepBlock(line, kept_ * 64, false, carry, block);
+  const std::size_t blocks = (line.size() + 63) / 64;
+  kept_ = blocks < kKept ? blocks : kKept;
+  for (std::size_t b = 0; b < kept_; ++b) {
+    BlockMarks& block = blocks_[b];
+    stepBlock(line, b * 64, false, carry, block);
     take(first_.date, block, block.dates);
     take(first_.marker, block, block.markers);
     if (first_.formGlyph != npos) continue;
