@@ -18,6 +18,15 @@
 
 namespace formtext {
 
+// Copies the n bytes at from to to, n a multiple of 16, in moves of 16
+// bytes: left to itself, a compiler may make a string move of a fixed
+// copy on a path it deems cold, which costs more than the copy.
+template <std::size_t n>
+inline void copyFixed(char* to, const char* from) {
+  static_assert(n % 16 == 0, "whole moves of 16");
+  for (std::size_t k = 0; k < n; k += 16) std::memcpy(to + k, from + k, 16);
+}
+
 // An answer that had to be begun again could not be taken back: no answer
 // can be made.
 class AnswerLost : public std::runtime_error {
@@ -82,7 +91,7 @@ class OutputSink {
     const std::size_t used = used_, n = bytes.size();
     if (n <= kSpanSlack && kSpanSlack <= capacity_ - used) {
       used_ = used + n;
-      std::memcpy(buffer_.get() + used, bytes.data(), kSpanSlack);
+      copyFixed<kSpanSlack>(buffer_.get() + used, bytes.data());
       return;
     }
     write(bytes);
@@ -95,9 +104,9 @@ class OutputSink {
     if (n <= kLineSlack && kLineSlack <= capacity_ - used) {
       used_ = used + n;
       if (n <= kSpanSlack) {
-        std::memcpy(buffer_.get() + used, bytes.data(), kSpanSlack);
+        copyFixed<kSpanSlack>(buffer_.get() + used, bytes.data());
       } else {
-        std::memcpy(buffer_.get() + used, bytes.data(), kLineSlack);
+        copyFixed<kLineSlack>(buffer_.get() + used, bytes.data());
       }
       return;
     }
@@ -113,9 +122,9 @@ class OutputSink {
       char* at = buffer_.get() + used;
       used_ = used + n + 2;
       if (n <= 16) {
-        std::memcpy(at, bytes.data(), 16);
+        copyFixed<16>(at, bytes.data());
       } else {
-        std::memcpy(at, bytes.data(), kLineSlack);
+        copyFixed<kLineSlack>(at, bytes.data());
       }
       at[n] = '\r';
       at[n + 1] = '\n';
@@ -134,7 +143,7 @@ class OutputSink {
   void writeEmptyLines(std::size_t n) {
     const std::size_t used = used_;
     if (n <= 64 && kLineEnds.size() <= capacity_ - used) {
-      std::memcpy(buffer_.get() + used, kLineEnds.data(), kLineEnds.size());
+      copyFixed<kLineEnds.size()>(buffer_.get() + used, kLineEnds.data());
       used_ = used + 2 * n;
       return;
     }
