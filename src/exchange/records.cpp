@@ -187,28 +187,23 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
 
 namespace {
 
-// Words 1 and 3 as plain decimals, from one white-space mask of the first
-// 64 bytes, where both end within them; false for anything else. The same
-// pass finds the first double quote, where it stands in them.
-bool plainHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote) {
-  const std::size_t n = line.size();
-  const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-  unsigned char padded[64];
-  std::uint64_t inLine = ~std::uint64_t{0};
-  if (n < 64) {
-    inLine = bitsBelow(static_cast<unsigned>(n));
-    if (!line.padded()) {
-      std::memset(padded, ' ', sizeof padded);
-      std::memcpy(padded, p, n);
-      p = padded;
-    }
-  }
-  // What lies past the line ends its last word.
-  const WhiteSpaceAnd masks = whiteSpaceAnd(p, '"');
+// Words 1 and 3 as plain decimals, from a white-space mask of the first
+// kBytes bytes at p (the line's, or a copy of them), where both end within
+// them; false for anything else. The same mask finds the first double
+// quote, where it stands in them.
+template <std::size_t kBytes>
+bool headNumbersIn(const unsigned char* p, std::size_t n, double& one, double& three,
+                   std::size_t* quote) {
+  constexpr std::size_t bytes = kBytes;
+  const std::uint64_t known =
+      bytes < 64 ? bitsBelow(static_cast<unsigned>(bytes)) : ~std::uint64_t{0};
+  const std::uint64_t inLine = n < 64 ? bitsBelow(static_cast<unsigned>(n)) : ~std::uint64_t{0};
+  const WhiteSpaceAnd masks = whiteSpaceAnd(p, '"', bytes);
   const std::uint64_t quotes = masks.equal & inLine;
   if (quote != nullptr && quotes != 0) *quote = lowestBit(quotes);
-  const std::uint64_t blank = masks.whiteSpace | ~inLine;
-  const std::uint64_t word = ~blank;
+  // What lies past the line ends its last word.
+  const std::uint64_t blank = (masks.whiteSpace | ~inLine) & known;
+  const std::uint64_t word = ~blank & known;
   std::uint64_t starts = word & ~(word << 1);
   starts &= starts - 1;  // past word 0, the key
   if (starts == 0) return false;
@@ -220,11 +215,25 @@ bool plainHeadNumbers(PaddedView line, double& one, double& three, std::size_t* 
   // Word 3 must end inside the mask, so that nothing past it is read.
   const std::uint64_t after = blank & ~bitsBelow(third);
   if (after == 0) return false;
-  const char* text = line.data();
+  const auto* text = reinterpret_cast<const char*>(p);
   const char* end1 = text + lowestBit(blank & ~bitsBelow(first));
   const char* end3 = text + lowestBit(after);
   return readPlainDecimal(text + first, end1, one) != nullptr &&
          readPlainDecimal(text + third, end3, three) != nullptr;
+}
+
+// The same from the line: the host's words 0 to 3 mostly end within 32
+// bytes, whose mask costs half of 64's.
+bool plainHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote) {
+  const std::size_t n = line.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+  unsigned char padded[64];
+  if (n < 64 && !line.padded()) {
+    std::memset(padded, ' ', sizeof padded);
+    std::memcpy(padded, p, n);
+    p = padded;
+  }
+  return headNumbersIn<32>(p, n, one, three, quote) || headNumbersIn<64>(p, n, one, three, quote);
 }
 
 }  // namespace

@@ -293,11 +293,27 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
     ASSERT_EQ(std::bit_cast<std::uint64_t>(a3), std::bit_cast<std::uint64_t>(b3)) << line;
   };
   for (const char* line :
-       {"ch 12.5 40 30 0 \"a", "cv\t-3.25  x\t\t7 0", "ch 1e2 0 2e1 0", "ch 0x10 0 0x1p3",
-        "ch 5[] 0 6[] 0", "ch 1.5abc 0 -0 0", "ch +2 0 .5 0", "ch 123456789012345678 0 1 0",
-        "ch 0.1234567890123456 0 1 0", "ch nan 0 inf", "ch 1 2", "ch", "ch ", "ch 1 2 3",
-        "ch 9007199254740993 0 1", "ch 1\r 2 3\r", "ch 1.e 0 1", "ch - 0 1",
-        "ch 00012.50 0 0.000"}) {
+       {"ch 12.5 40 30 0 \"a",
+        "cv\t-3.25  x\t\t7 0",
+        "ch 1e2 0 2e1 0",
+        "ch 0x10 0 0x1p3",
+        "ch 5[] 0 6[] 0",
+        "ch 1.5abc 0 -0 0",
+        "ch +2 0 .5 0",
+        "ch 123456789012345678 0 1 0",
+        "ch 0.1234567890123456 0 1 0",
+        "ch nan 0 inf",
+        "ch 1 2",
+        "ch",
+        "ch ",
+        "ch 1 2 3",
+        "ch 9007199254740993 0 1",
+        "ch 1\r 2 3\r",
+        "ch 1.e 0 1",
+        "ch - 0 1",
+        "ch 00012.50 0 0.000",
+        "ch 1234567890.5 1234567890.25 12345.5 0 \"a",
+        "ch 1234567890.5 1234567890.25 1234567890.25 12345678901234567890 \"a"}) {
     same(line);
   }
   double one, three;
@@ -309,7 +325,9 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
                                 '.', '-', '+',  'e',  'x', 'a', '"'};
   for (int i = 0; i < 20000; ++i) {
     std::string line = i % 2 ? "ch " : "cv ";
-    for (std::size_t n = rng() % 30; n > 0; --n) line += kBytes[rng() % sizeof kBytes];
+    // Every fourth line long enough for word 3 to end past 32 and 64 bytes.
+    for (std::size_t n = rng() % (i % 4 == 0 ? 90 : 30); n > 0; --n)
+      line += kBytes[rng() % sizeof kBytes];
     same(line);
   }
 }

@@ -196,9 +196,9 @@ LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
   return masks;
 }
 
-WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c) {
+WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t bytes) {
   WhiteSpaceAnd masks{0, 0};
-  for (std::size_t lane = 0; lane < 4; ++lane) {
+  for (std::size_t lane = 0; lane < bytes / 16; ++lane) {
     const __m128i x = load(p + 16 * lane);
     masks.whiteSpace |= bits(_mm_or_si128(eq(x, ' '), inRange(x, '\t', '\r')), lane);
     masks.equal |= bits(eq(x, c), lane);
@@ -252,9 +252,9 @@ LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
   return masks;
 }
 
-WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c) {
+WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t bytes) {
   WhiteSpaceAnd masks{0, 0};
-  for (unsigned i = 0; i < 64; ++i) {
+  for (unsigned i = 0; i < bytes; ++i) {
     masks.whiteSpace |= std::uint64_t{isWhiteSpace(static_cast<char>(p[i]))} << i;
     masks.equal |= std::uint64_t{p[i] == c} << i;
   }
