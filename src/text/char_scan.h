@@ -84,20 +84,20 @@ struct WhiteSpaceAnd {
 WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t bytes = 64);
 
 // The trail bytes of a block from its lead mask, given whether its first
-// byte is a trail (the carry); sets carry for the next block.
+// byte is a trail (the carry); sets carry for the next block. This is the
+// escape scan of JSON parsers, lead bytes for backslashes: one subtraction
+// tells runs that start on an even bit from those that start on an odd
+// one, and so which of their bytes follow a character start.
 constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {
-  constexpr std::uint64_t kEven = 0x5555555555555555u;
+  constexpr std::uint64_t kOdd = 0xAAAAAAAAAAAAAAAAu;
   const std::uint64_t in = carry ? 1u : 0u;
-  const std::uint64_t runs = lead & ~in;  // a trail at 0 ends whatever it follows
-  const std::uint64_t starts = runs & ~(runs << 1);
-  // Adding a run's lowest bit clears the run and sets the bit after it.
-  const std::uint64_t evenSum = runs + (starts & kEven);
-  const std::uint64_t oddSum = runs + (starts & ~kEven);
-  const std::uint64_t evenRuns = runs & ~evenSum;
-  const std::uint64_t oddRuns = runs & ~oddSum;
-  const std::uint64_t afterOddLength = (evenSum & ~runs & ~kEven) | (oddSum & ~runs & kEven);
-  const std::uint64_t trail = (evenRuns & ~kEven) | (oddRuns & kEven) | afterOddLength | in;
-  carry = ((runs & ~trail) >> 63) != 0;
+  const std::uint64_t starting = lead & ~in;  // a trail at 0 starts nothing
+  // Set at each lead that starts a character and at each byte outside the
+  // lead range that follows one; clear elsewhere. A byte is then a trail
+  // where its bit differs from its lead bit.
+  const std::uint64_t pairs = (((starting << 1) | kOdd) - starting) ^ kOdd;
+  const std::uint64_t trail = pairs ^ (lead | in);
+  carry = ((pairs & lead) >> 63) != 0;
   return trail;
 }
 
