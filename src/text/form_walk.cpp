@@ -1,15 +1,17 @@
 #include "text/form_walk.h"
 
 #include <bit>
-#include <cmath>
+#include <limits>
 
 namespace formtext {
 
 ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX) {
   const std::string_view line = marks.line();
   const TextMetrics& metrics = layout.metrics;
-  const bool rising = std::isfinite(metrics.charWidth) && std::isfinite(metrics.charSpacing) &&
-                      metrics.charWidth >= 0 && metrics.charSpacing >= 0;
+  // Finite and not negative, in two comparisons each (false for a NaN).
+  constexpr double kMost = std::numeric_limits<double>::max();
+  const bool rising = metrics.charWidth >= 0 && metrics.charWidth <= kMost &&
+                      metrics.charSpacing >= 0 && metrics.charSpacing <= kMost;
   // Then no left x lies left of the head x either (each term added to it
   // is not negative, and rounding keeps the order): a click at or left of
   // it, or not a number, misses every glyph, and no walk is needed.
