@@ -96,7 +96,7 @@ const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHe
   // that fails is not kept; the run ends with it.
   if (metricsClass_ != state.classRecords) {
     readHeader_ = true;
-    metricsClass_.reset();
+    metricsClass_ = kNoClass;
     metrics_ = selectMetrics(state.classLine, header);
     metricsClass_ = state.classRecords;
   }

@@ -148,7 +148,10 @@ class ItemContext {
   std::optional<RunDate> own_;
   RunDate* date_;
   std::string_view text_;                      // the date, once this context has asked for it
-  std::optional<std::uint64_t> metricsClass_;  // classRecords of metrics_
+  // classRecords of metrics_; none (no count of lines reaches it) before
+  // the first read, and after one that failed.
+  static constexpr std::uint64_t kNoClass = ~std::uint64_t{0};
+  std::uint64_t metricsClass_ = kNoClass;
   TextMetrics metrics_;
   bool readHeader_ = false;
 };
