@@ -147,7 +147,7 @@ class ItemContext {
  private:
   std::optional<RunDate> own_;
   RunDate* date_;
-  std::string_view text_;                      // the date, once this context has asked for it
+  std::string_view text_;  // the date, once this context has asked for it
   // classRecords of metrics_; none (no count of lines reaches it) before
   // the first read, and after one that failed.
   static constexpr std::uint64_t kNoClass = ~std::uint64_t{0};

@@ -66,8 +66,9 @@ std::uint64_t editCandidatesScalar(const unsigned char* p) {
 
 namespace {
 
-// Bit i set where p[i] may open a candidate pair: 0x81 or "[".
-std::uint64_t editOpeners(const unsigned char* p);
+// Bit i set where p[i] may open a candidate pair: 0x81 or "[", for the 16
+// bytes at p.
+unsigned editOpeners16(const unsigned char* p);
 
 // Whether the pair at p, which an opener starts, is a candidate.
 inline bool editPairAt(const unsigned char* p) {
@@ -80,13 +81,14 @@ bool mayHoldDateOrForm(PaddedView text) {
   const std::size_t n = text.size();
   if (!text.padded()) return true;  // each block reads one byte past itself
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  // A pair needs its second byte inside the text. Openers are found by
-  // the block and looked at one by one, up to the first candidate.
-  for (std::size_t q = 0; q + 1 < n; q += 64) {
-    std::uint64_t opens = editOpeners(p + q);
-    if (n - 1 - q < 64) opens &= bitsBelow(static_cast<unsigned>(n - 1 - q));
+  // A pair needs its second byte inside the text. Openers are found 32
+  // bytes at a time, as the first candidate of a form mostly stands in the
+  // first 32, and looked at one by one, up to the first candidate.
+  for (std::size_t q = 0; q + 1 < n; q += 32) {
+    std::uint32_t opens = editOpeners16(p + q) | (editOpeners16(p + q + 16) << 16);
+    if (n - 1 - q < 32) opens &= (std::uint32_t{1} << (n - 1 - q)) - 1;
     for (; opens != 0; opens &= opens - 1) {
-      if (editPairAt(p + q + lowestBit(opens))) return true;
+      if (editPairAt(p + q + static_cast<unsigned>(std::countr_zero(opens)))) return true;
     }
   }
   return false;
@@ -160,12 +162,15 @@ GlyphTrails glyphTrailsSse2(const unsigned char* p) {
   return m;
 }
 
+FORMTEXT_ALWAYS_INLINE unsigned editOpeners16Sse2(const unsigned char* p) {
+  const __m128i x = load(p);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(eq(x, kLead), eq(x, '['))));
+}
+
 std::uint64_t editOpenersSse2(const unsigned char* p) {
   std::uint64_t opens = 0;
-  for (std::size_t lane = 0; lane < 4; ++lane) {
-    const __m128i x = load(p + 16 * lane);
-    opens |= bits(_mm_or_si128(eq(x, kLead), eq(x, '[')), lane);
-  }
+  for (std::size_t lane = 0; lane < 4; ++lane)
+    opens |= std::uint64_t{editOpeners16Sse2(p + 16 * lane)} << (16 * lane);
   return opens;
 }
 
@@ -211,7 +216,7 @@ WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsSse2(p); }
 
 namespace {
-std::uint64_t editOpeners(const unsigned char* p) { return editOpenersSse2(p); }
+unsigned editOpeners16(const unsigned char* p) { return editOpeners16Sse2(p); }
 }  // namespace
 
 std::span<const ScanForms> scanForms() {
@@ -230,9 +235,9 @@ std::span<const ScanForms> scanForms() {
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsScalar(p); }
 
 namespace {
-std::uint64_t editOpeners(const unsigned char* p) {
-  std::uint64_t opens = 0;
-  for (unsigned i = 0; i < 64; ++i) opens |= std::uint64_t{p[i] == kLead || p[i] == '['} << i;
+unsigned editOpeners16(const unsigned char* p) {
+  unsigned opens = 0;
+  for (unsigned i = 0; i < 16; ++i) opens |= unsigned{p[i] == kLead || p[i] == '['} << i;
   return opens;
 }
 }  // namespace
