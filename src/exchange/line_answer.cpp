@@ -43,21 +43,44 @@ void StateChange::applyTo(TextState& state) const {
   if (alignment >= 0) state.alignment = alignment;
 }
 
-StateChange stateChangeOf(std::string_view lines) {
+StateChange stateChangeOf(std::span<const std::string_view> stateLines) {
   StateChange change;
   StepLabel scratch;
   TextState state;
   state.alignment = -1;  // none of the three a record can give
   std::string_view lastClass;
-  forEachLine(lines, [&](std::string_view line) {
+  for (const std::string_view line : stateLines) {
     const std::uint64_t before = state.classRecords;
     applyStateRecord(line, state, scratch);
     if (state.classRecords != before) lastClass = line;
-  });
+  }
   change.classLine = lastClass;
   change.classRecords = state.classRecords;
   change.alignment = static_cast<int>(state.alignment);
   return change;
+}
+
+StateChange stateChangeOf(std::string_view lines) {
+  return stateChangeOf(recordsOf(lines, false).stateLines);
+}
+
+BatchRecords recordsOf(std::string_view lines, bool headers) {
+  BatchRecords records;
+  // Only a line with a state record's key changes the state, and only a
+  // line that begins with h can be a header record: the others go by
+  // masks and a look at their first bytes.
+  takeLinesBeginning(
+      lines, kItemKeyStart, kHeaderKeyStart,
+      [headers](const char* p) { return *p == kHeaderKeyStart ? headers : hasStateKey(p); },
+      [&](std::string_view line) {
+        if (line[0] != kHeaderKeyStart) {
+          records.stateLines.push_back(line);
+          return false;
+        }
+        records.headerRecord = isHeaderRecord(line);
+        return records.headerRecord;
+      });
+  return records;
 }
 
 }  // namespace formtext

@@ -9,7 +9,9 @@
 #include "exchange/room.h"
 
 #include <cstddef>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "exchange/line_splitter.h"
 #include "exchange/output_sink.h"
@@ -112,6 +114,18 @@ struct StateChange {
 // applyStateRecord. Throws StepFailure where one fails, as the answer of
 // those lines would.
 StateChange stateChangeOf(std::string_view lines);
+// The same from the lines with a state record's key alone, in order.
+StateChange stateChangeOf(std::span<const std::string_view> stateLines);
+
+// What the lines of a batch hold that one thread must see before parts of
+// it are answered: its lines with a state record's key, in order, and,
+// where headers is true, whether a header record stands among them. One
+// pass of masks finds both; it ends at a header record.
+struct BatchRecords {
+  std::vector<std::string_view> stateLines;
+  bool headerRecord = false;
+};
+BatchRecords recordsOf(std::string_view lines, bool headers);
 
 }  // namespace formtext
 

@@ -1,6 +1,7 @@
 #include "exchange/line_answer.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,30 @@ TEST(StateChangeTest, GivesTheStateTheRecordsGiveOneByOne) {
   }
   const std::string failing = padded("cn1\nccx\n");
   EXPECT_THROW(stateChangeOf(std::string_view(failing.data(), 9)), StepFailure);
+}
+
+// The one pass over a batch finds its state lines in order, and a header
+// record only where asked to, ending there.
+TEST(BatchRecordsTest, StateLinesInOrderAndTheFirstHeaderRecord) {
+  const struct {
+    std::string_view lines;
+    bool headers;
+    std::vector<std::string_view> stateLines;
+    bool headerRecord;
+  } cases[] = {
+      {"ch 0 0 0 0 \"cn\ncn1\r\nlg\ncc2\nc\ncv\n", true, {"cn1", "cc2"}, false},
+      {"hq\nh\ncn2\nhcw 1 2\ncc1\n", true, {"cn2"}, true},
+      {"hq\nh\ncn2\nhcw 1 2\ncc1\n", false, {"cn2", "cc1"}, false},
+      {"cn0 1 2 3", true, {"cn0 1 2 3"}, false},  // no line end
+      {"", true, {}, false},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = padded(c.lines);
+    const BatchRecords records =
+        recordsOf(std::string_view(bytes.data(), c.lines.size()), c.headers);
+    EXPECT_EQ(records.stateLines, c.stateLines) << c.lines;
+    EXPECT_EQ(records.headerRecord, c.headerRecord) << c.lines;
+  }
 }
 
 }  // namespace

@@ -93,26 +93,30 @@ void forEachLine(std::string_view lines, Each&& each) {
   forEachLine(lines, each, NoBlanks{});
 }
 
-// True where a line of lines (whole lines with 64 readable bytes after
-// them, as for forEachLine) begins with first and test(line) holds: lines
-// that begin otherwise go by masks alone.
-template <typename Test>
-bool anyLineWhere(std::string_view lines, char first, Test&& test) {
+// Hands each line of lines (whole lines with 64 readable bytes after
+// them, as for forEachLine) that begins with a or b, and whose first bytes
+// pass wanted(p) (p at its start, a look that needs no line end), to
+// take(line), in order, by the line-end rules, up to the first for which
+// take returns true: then true. The other lines go by masks alone.
+template <typename Wanted, typename Take>
+bool takeLinesBeginning(std::string_view lines, char a, char b, Wanted&& wanted, Take&& take) {
   const char* base = lines.data();
   const std::size_t n = lines.size();
   bool lineStarts = true;  // at the first byte of the block
   for (std::size_t q = 0; q < n; q += 64) {
-    const LineFeedsAnd m = lineFeedsAnd(reinterpret_cast<const unsigned char*>(base) + q,
-                                        static_cast<unsigned char>(first));
+    const LineFeedsAnd m =
+        lineFeedsAndEither(reinterpret_cast<const unsigned char*>(base) + q,
+                           static_cast<unsigned char>(a), static_cast<unsigned char>(b));
     std::uint64_t valid = n - q < 64 ? bitsBelow(static_cast<unsigned>(n - q)) : ~std::uint64_t{0};
     for (std::uint64_t c = ((m.lineFeeds << 1) | std::uint64_t{lineStarts}) & m.equal & valid;
          c != 0; c &= c - 1) {
       const std::size_t at = q + lowestBit(c);
+      if (!wanted(base + at)) continue;
       const std::size_t lf = lines.find('\n', at);
       const std::string_view line = lf == std::string_view::npos
                                         ? std::string_view(base + at, n - at)  // no line end
                                         : lineBefore(base, at, lf);
-      if (test(line)) return true;
+      if (take(line)) return true;
     }
     lineStarts = (m.lineFeeds >> 63) != 0;
   }

@@ -52,6 +52,7 @@ void readHeaderRecord(std::string_view line, ExchangeHeader& header, StepLabel& 
 // cn, cc -------------------------------------------------------------------
 
 void applyStateRecord(std::string_view line, TextState& state, StepLabel& label) {
+  if (line.size() < 2 || !hasStateKey(line.data())) return;
   if (startsWithKey(line, "cn") && (line.size() == 2 || line[2] != '"')) {
     label.set(Step::kClassRecord);
     state.classLine.assign(line);

@@ -62,11 +62,14 @@ bool isHeaderRecord(std::string_view line);
 // "文字間隔を配列に回収".
 inline constexpr char kHeaderKeyStart = 'h';
 
+// The first byte of the keys of pass two's state records and text items.
+inline constexpr char kItemKeyStart = 'c';
+
 // True for a line that pass two writes as it is: no state record, no text
-// item (their keys begin with c), not hq. Its only step is the text item
-// search, whose label it leaves.
+// item, not hq. Its only step is the text item search, whose label it
+// leaves.
 inline bool passesUnchanged(std::string_view line) {
-  return line.empty() || (line[0] != 'c' && line[0] != 'h');
+  return line.empty() || (line[0] != kItemKeyStart && line[0] != kHeaderKeyStart);
 }
 
 // True for a text item: "ch " or "cv ".
@@ -79,6 +82,12 @@ inline bool isTextItem(std::string_view line) {
 // widthTable), "hcd" (fields appended to spacingTable), each test under its
 // own label. Does not change the line.
 void readHeaderRecord(std::string_view line, ExchangeHeader& header, StepLabel& label);
+
+// True where the two bytes at p begin the key of a state record, "cn" or
+// "cc": applyStateRecord leaves every other line without effect.
+inline bool hasStateKey(const char* p) {
+  return p[0] == kItemKeyStart && (p[1] == 'n' || p[1] == 'c');
+}
 
 // Pass two: a size-class record ("cn", not followed by a double quote:
 // the whole line becomes classLine) or an alignment record ("cc": its

@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -48,10 +49,11 @@ struct Part {
   bool readHeader = false;  // an answer of its lines read the header
 };
 
-// A part's state records, or failed where one does not read.
-void scanPart(Part& part) {
+// A part's state records, from those of its batch, or failed where one
+// does not read.
+void scanPart(Part& part, std::span<const std::string_view> stateLines) {
   try {
-    part.change = stateChangeOf(part.lines);
+    part.change = stateChangeOf(stateLines);
   } catch (const StepFailure&) {
     part.failed = true;
   }
@@ -157,17 +159,25 @@ struct Plan {
 
 Plan planBatch(std::string_view batch, std::size_t parts, bool gathering) {
   Plan plan;
-  if (gathering && anyLineWhere(batch, kHeaderKeyStart, isHeaderRecord)) {
+  // One pass finds the header records and the state records.
+  const BatchRecords records = recordsOf(batch, gathering);
+  if (records.headerRecord) {
     plan.headerRecords = true;
     return plan;
   }
   const std::vector<std::size_t> cuts = cutBatch(batch, parts);
   if (cuts.size() < 3) return plan;
   plan.parts.resize(cuts.size() - 1);
+  const std::span<const std::string_view> stateLines(records.stateLines);
+  std::size_t taken = 0;  // the state lines of the parts before
   for (std::size_t k = 0; k < plan.parts.size(); ++k) {
     Part& part = plan.parts[k];
     part.lines = batch.substr(cuts[k], cuts[k + 1] - cuts[k]);
-    scanPart(part);
+    const char* end = part.lines.data() + part.lines.size();
+    std::size_t count = 0;
+    while (taken + count < stateLines.size() && stateLines[taken + count].data() < end) ++count;
+    scanPart(part, stateLines.subspan(taken, count));
+    taken += count;
     if (part.failed) {
       plan.parts.clear();
       plan.scanFailed = true;
