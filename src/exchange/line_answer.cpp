@@ -60,10 +60,6 @@ StateChange stateChangeOf(std::span<const std::string_view> stateLines) {
   return change;
 }
 
-StateChange stateChangeOf(std::string_view lines) {
-  return stateChangeOf(recordsOf(lines, false).stateLines);
-}
-
 BatchRecords recordsOf(std::string_view lines, bool headers) {
   BatchRecords records;
   // Only a line with a state record's key changes the state, and only a

@@ -110,11 +110,10 @@ struct StateChange {
   void applyTo(TextState& state) const;
 };
 
-// The state records of lines (as for LineAnswerer::lines), read by
+// The state records among stateLines (the lines of some lines with a
+// state record's key, in order, as recordsOf finds them), read by
 // applyStateRecord. Throws StepFailure where one fails, as the answer of
 // those lines would.
-StateChange stateChangeOf(std::string_view lines);
-// The same from the lines with a state record's key alone, in order.
 StateChange stateChangeOf(std::span<const std::string_view> stateLines);
 
 // What the lines of a batch hold that one thread must see before parts of

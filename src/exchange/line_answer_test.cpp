@@ -37,14 +37,15 @@ TEST(StateChangeTest, GivesTheStateTheRecordsGiveOneByOne) {
       StepLabel label;
       forEachLine(view, [&](std::string_view line) { applyStateRecord(line, byRecords, label); });
       TextState byChange = before;
-      stateChangeOf(view).applyTo(byChange);
+      stateChangeOf(recordsOf(view, false).stateLines).applyTo(byChange);
       EXPECT_EQ(byChange.classLine, byRecords.classLine) << lines;
       EXPECT_EQ(byChange.classRecords, byRecords.classRecords) << lines;
       EXPECT_EQ(byChange.alignment, byRecords.alignment) << lines;
     }
   }
   const std::string failing = padded("cn1\nccx\n");
-  EXPECT_THROW(stateChangeOf(std::string_view(failing.data(), 9)), StepFailure);
+  EXPECT_THROW(stateChangeOf(recordsOf(std::string_view(failing.data(), 9), false).stateLines),
+               StepFailure);
 }
 
 // The one pass over a batch finds its state lines in order, and a header

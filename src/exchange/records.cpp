@@ -195,11 +195,10 @@ namespace {
 template <std::size_t kBytes>
 bool headNumbersIn(const unsigned char* p, std::size_t n, double& one, double& three,
                    std::size_t* quote) {
-  constexpr std::size_t bytes = kBytes;
   const std::uint64_t known =
-      bytes < 64 ? bitsBelow(static_cast<unsigned>(bytes)) : ~std::uint64_t{0};
+      kBytes < 64 ? bitsBelow(static_cast<unsigned>(kBytes)) : ~std::uint64_t{0};
   const std::uint64_t inLine = n < 64 ? bitsBelow(static_cast<unsigned>(n)) : ~std::uint64_t{0};
-  const WhiteSpaceAnd masks = whiteSpaceAnd(p, '"', bytes);
+  const WhiteSpaceAnd masks = whiteSpaceAnd(p, '"', kBytes);
   const std::uint64_t quotes = masks.equal & inLine;
   if (quote != nullptr && quotes != 0) *quote = lowestBit(quotes);
   // What lies past the line ends its last word.
