@@ -71,10 +71,12 @@ BatchRecords recordsOf(std::string_view lines, bool headers) {
       [&](std::string_view line) {
         if (line[0] != kHeaderKeyStart) {
           records.stateLines.push_back(line);
-          return false;
+        } else if (isHeaderRecord(line)) {
+          const std::size_t lf =
+              lines.find('\n', static_cast<std::size_t>(line.data() - lines.data()) + line.size());
+          records.headersEnd = lf == std::string_view::npos ? lines.size() : lf + 1;
         }
-        records.headerRecord = isHeaderRecord(line);
-        return records.headerRecord;
+        return false;
       });
   return records;
 }

@@ -118,11 +118,12 @@ StateChange stateChangeOf(std::span<const std::string_view> stateLines);
 
 // What the lines of a batch hold that one thread must see before parts of
 // it are answered: its lines with a state record's key, in order, and,
-// where headers is true, whether a header record stands among them. One
-// pass of masks finds both; it ends at a header record.
+// where headers is true, where the lines up to the last header record end
+// (past that record's line end; 0 where there is none). One pass of masks
+// finds both.
 struct BatchRecords {
   std::vector<std::string_view> stateLines;
-  bool headerRecord = false;
+  std::size_t headersEnd = 0;
 };
 BatchRecords recordsOf(std::string_view lines, bool headers);
 

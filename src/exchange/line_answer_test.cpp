@@ -50,25 +50,27 @@ TEST(StateChangeTest, GivesTheStateTheRecordsGiveOneByOne) {
 
 // The one pass over a batch finds its state lines in order, and a header
 // record only where asked to, ending there.
-TEST(BatchRecordsTest, StateLinesInOrderAndTheFirstHeaderRecord) {
+TEST(BatchRecordsTest, StateLinesInOrderAndTheEndOfTheLastHeaderRecord) {
   const struct {
     std::string_view lines;
     bool headers;
     std::vector<std::string_view> stateLines;
-    bool headerRecord;
+    std::size_t headersEnd;
   } cases[] = {
-      {"ch 0 0 0 0 \"cn\ncn1\r\nlg\ncc2\nc\ncv\n", true, {"cn1", "cc2"}, false},
-      {"hq\nh\ncn2\nhcw 1 2\ncc1\n", true, {"cn2"}, true},
-      {"hq\nh\ncn2\nhcw 1 2\ncc1\n", false, {"cn2", "cc1"}, false},
-      {"cn0 1 2 3", true, {"cn0 1 2 3"}, false},  // no line end
-      {"", true, {}, false},
+      {"ch 0 0 0 0 \"cn\ncn1\r\nlg\ncc2\nc\ncv\n", true, {"cn1", "cc2"}, 0},
+      {"hq\nh\ncn2\nhcw 1 2\ncc1\n", true, {"cn2", "cc1"}, 17},
+      {"hq\nh\ncn2\nhcw 1 2\ncc1\n", false, {"cn2", "cc1"}, 0},
+      {"hcw 1\r\ncc1\r\nhcd 2 3\r\nlg\r\n", true, {"cc1"}, 21},
+      {"hcw 1\ncn1\nhcd 2", true, {"cn1"}, 15},  // the last without a line end
+      {"cn0 1 2 3", true, {"cn0 1 2 3"}, 0},     // no line end
+      {"", true, {}, 0},
   };
   for (const auto& c : cases) {
     const std::string bytes = padded(c.lines);
     const BatchRecords records =
         recordsOf(std::string_view(bytes.data(), c.lines.size()), c.headers);
     EXPECT_EQ(records.stateLines, c.stateLines) << c.lines;
-    EXPECT_EQ(records.headerRecord, c.headerRecord) << c.lines;
+    EXPECT_EQ(records.headersEnd, c.headersEnd) << c.lines;
   }
 }
 

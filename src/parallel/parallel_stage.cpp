@@ -149,30 +149,33 @@ namespace {
 // A batch cut into parts, each with its state change: fewer than two parts
 // where one thread answers it; scanFailed where a state record does not
 // read, so that one thread answers it and meets that failure in order.
-// A batch that holds a header record, in a run that gathers the header,
-// is answered by one thread too, as the header changes there.
+// In a run that gathers the header, the lines up to a batch's last header
+// record (mostly the first few of the input) are answered by one thread
+// first, in order, as the header changes there: `alone` holds them, and
+// the parts the rest.
 struct Plan {
+  std::string_view alone;
   std::vector<Part> parts;
   bool scanFailed = false;
-  bool headerRecords = false;
 };
 
 Plan planBatch(std::string_view batch, std::size_t parts, bool gathering) {
   Plan plan;
   // One pass finds the header records and the state records.
   const BatchRecords records = recordsOf(batch, gathering);
-  if (records.headerRecord) {
-    plan.headerRecords = true;
-    return plan;
-  }
-  const std::vector<std::size_t> cuts = cutBatch(batch, parts);
+  plan.alone = batch.substr(0, records.headersEnd);
+  const std::string_view rest = batch.substr(records.headersEnd);
+  const std::vector<std::size_t> cuts = cutBatch(rest, parts);
   if (cuts.size() < 3) return plan;
   plan.parts.resize(cuts.size() - 1);
-  const std::span<const std::string_view> stateLines(records.stateLines);
+  // The state lines of the alone lines are theirs to meet.
+  std::span<const std::string_view> stateLines(records.stateLines);
+  while (!stateLines.empty() && stateLines.front().data() < rest.data())
+    stateLines = stateLines.subspan(1);
   std::size_t taken = 0;  // the state lines of the parts before
   for (std::size_t k = 0; k < plan.parts.size(); ++k) {
     Part& part = plan.parts[k];
-    part.lines = batch.substr(cuts[k], cuts[k + 1] - cuts[k]);
+    part.lines = rest.substr(cuts[k], cuts[k + 1] - cuts[k]);
     const char* end = part.lines.data() + part.lines.size();
     std::size_t count = 0;
     while (taken + count < stateLines.size() && stateLines[taken + count].data() < end) ++count;
@@ -180,6 +183,7 @@ Plan planBatch(std::string_view batch, std::size_t parts, bool gathering) {
     taken += count;
     if (part.failed) {
       plan.parts.clear();
+      plan.alone = {};
       plan.scanFailed = true;
       break;
     }
@@ -230,7 +234,6 @@ bool ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
       if (ahead) next = planBatch(*ahead, partCount, gathering != nullptr);
     } catch (const std::bad_alloc&) {
       next = Plan{};  // no room for the plan: one thread answers that batch
-      next.headerRecords = gathering != nullptr;
     }
   };
   try {
@@ -242,6 +245,13 @@ bool ParallelStage::answer(BatchReader& reader, LineAnswerer& answerer, RunDate&
       bool partFailed = plan.scanFailed;
       std::vector<Part>& parts = plan.parts;
       bool split = !parts.empty();
+      if (split && !plan.alone.empty()) {
+        // The lines up to the last header record, in order, after the
+        // batch before; the parts then answer the rest.
+        pending.writeTo(out, rooms);
+        if (!answerAlone(plan.alone)) return false;
+        batch.remove_prefix(plan.alone.size());
+      }
       if (split) {
         // The state each part starts in, from the parts before it.
         TextState state = answerer.state;
