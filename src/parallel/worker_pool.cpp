@@ -6,13 +6,17 @@
 
 namespace formtext {
 
-WorkerPool::WorkerPool(std::size_t threads) {
+void WorkerPool::start(std::size_t threads) {
+  if (threads <= threads_.size()) return;
   try {
     threads_.reserve(threads);
-    for (std::size_t k = 1; k <= threads; ++k) threads_.emplace_back(&WorkerPool::serve, this, k);
+    // A new thread waits for the round after this one.
+    while (threads_.size() < threads)
+      threads_.emplace_back(&WorkerPool::serve, this, threads_.size() + 1, round_);
   } catch (const std::system_error&) {
-    // No more threads to be had: the calling thread does their work.
+    limit_ = threads_.size();  // no more threads to be had: the calling thread does their work
   } catch (const std::bad_alloc&) {
+    limit_ = threads_.size();
   }
 }
 
@@ -39,8 +43,7 @@ void WorkerPool::takeTasks(const std::function<void(std::size_t)>& work,
 }
 
 // Thread k's loop: the tasks of every round that has a place for it.
-void WorkerPool::serve(std::size_t k) {
-  std::size_t seen = 0;
+void WorkerPool::serve(std::size_t k, std::size_t seen) {
   for (;;) {
     const std::function<void(std::size_t)>* work = nullptr;
     std::vector<std::exception_ptr>* failures = nullptr;
@@ -67,6 +70,7 @@ void WorkerPool::serve(std::size_t k) {
 void WorkerPool::run(std::size_t n, const std::function<void(std::size_t)>& work) {
   if (n == 0) return;
   std::vector<std::exception_ptr> failures(n);
+  start(std::min(n - 1, limit_));
   const std::size_t pooled = std::min(n - 1, threads_.size());
   n_ = n;
   next_.store(1);  // task 0 is the calling thread's

@@ -20,13 +20,14 @@ namespace formtext {
 // in full. No task waits for another: each round's tasks are independent.
 class WorkerPool {
  public:
-  // Starts up to `threads` threads; fewer where no more can be started.
-  explicit WorkerPool(std::size_t threads);
+  // Up to `threads` threads, each started when a round first needs it (a
+  // round of n tasks needs n - 1); fewer where no more can be started.
+  explicit WorkerPool(std::size_t threads) : limit_(threads) {}
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
   ~WorkerPool();
 
-  // The threads it has, the calling thread not counted.
+  // The threads it has started, the calling thread not counted.
   std::size_t threads() const { return threads_.size(); }
 
   // Runs work(k) for every k below n and returns when all are done:
@@ -39,10 +40,13 @@ class WorkerPool {
   void run(std::size_t n, const std::function<void(std::size_t)>& work);
 
  private:
-  void serve(std::size_t k);
+  // Starts threads up to `threads` in all; between rounds only.
+  void start(std::size_t threads);
+  void serve(std::size_t k, std::size_t seen);
   void takeTasks(const std::function<void(std::size_t)>& work,
                  std::vector<std::exception_ptr>& failures);
 
+  std::size_t limit_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable started_, finished_;

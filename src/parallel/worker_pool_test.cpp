@@ -1,5 +1,6 @@
 #include "parallel/worker_pool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -11,11 +12,13 @@ namespace formtext {
 namespace {
 
 // Every task runs once, on pools with fewer threads than tasks too, round
-// after round, and task 0 on the calling thread.
+// after round, and task 0 on the calling thread; threads start as rounds
+// first need them, those started before serving the later rounds.
 TEST(WorkerPoolTest, RunsEveryTaskOnce) {
   for (const std::size_t threads : {0u, 1u, 3u}) {
     WorkerPool pool(threads);
-    for (const std::size_t n : {0u, 1u, 2u, 5u, 9u}) {
+    std::size_t most = 0;  // the threads the rounds so far needed
+    for (const std::size_t n : {0u, 1u, 2u, 5u, 2u, 9u}) {
       std::vector<std::atomic<int>> runs(n);
       const std::thread::id caller = std::this_thread::get_id();
       std::atomic<bool> firstHere = false;
@@ -27,6 +30,8 @@ TEST(WorkerPoolTest, RunsEveryTaskOnce) {
       if (n > 0) {
         EXPECT_TRUE(firstHere) << threads << " " << n;
       }
+      if (n > 1) most = std::max(most, std::min(n - 1, threads));
+      EXPECT_EQ(pool.threads(), most) << threads << " " << n;
     }
   }
 }
