@@ -48,8 +48,8 @@ TEST(StateChangeTest, GivesTheStateTheRecordsGiveOneByOne) {
                StepFailure);
 }
 
-// The one pass over a batch finds its state lines in order, and a header
-// record only where asked to, ending there.
+// The one pass over a batch finds its state lines in order, and, only
+// where asked to, where the lines up to its last header record end.
 TEST(BatchRecordsTest, StateLinesInOrderAndTheEndOfTheLastHeaderRecord) {
   const struct {
     std::string_view lines;
