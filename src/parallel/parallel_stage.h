@@ -1,7 +1,8 @@
 // Pass two of a long input on several threads: each batch of whole lines
-// is cut into one part per worker, and the parts are answered at once, each
-// by a LineAnswerer of its own, while the batch before is written and the
-// next is read. The answer is the same bytes as one thread's.
+// is cut into parts, a few per CPU, and the parts are answered at once,
+// each by a LineAnswerer of its own, while the batch before is written and
+// the next is read; the lines up to a batch's last header record go to one
+// thread first. The answer is the same bytes as one thread's.
 #ifndef FORMTEXT_PARALLEL_PARALLEL_STAGE_H_
 #define FORMTEXT_PARALLEL_PARALLEL_STAGE_H_
 

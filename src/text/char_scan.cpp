@@ -31,6 +31,9 @@ struct TrailKinds {
 };
 constexpr TrailKinds kTrailKinds;
 
+// Whether the glyph lead at p, with its second byte, makes a form glyph.
+inline bool makesFormAt(const unsigned char* p) { return kTrailKinds.kind[p[1]] >> 1 != 0; }
+
 }  // namespace
 
 ByteClasses byteClassesScalar(const unsigned char* p) {
@@ -72,7 +75,7 @@ unsigned editOpeners16(const unsigned char* p);
 
 // Whether the pair at p, which an opener starts, is a candidate.
 inline bool editPairAt(const unsigned char* p) {
-  return p[0] == kLead ? kTrailKinds.kind[p[1]] >> 1 != 0 : p[1] == ']';
+  return p[0] == kLead ? makesFormAt(p) : p[1] == ']';
 }
 
 }  // namespace
@@ -439,7 +442,7 @@ LineMarks::LineMarks(PaddedView line) : line_(line) {
     const auto* p = reinterpret_cast<const unsigned char*>(line.data()) + block.base;
     for (std::uint64_t c = block.leads; c != 0; c &= c - 1) {
       const unsigned i = lowestBit(c);
-      if ((kTrailKinds.kind[p[i + 1]] >> 1) != 0) {
+      if (makesFormAt(p + i)) {
         first_.formGlyph = block.base + i;
         break;
       }

@@ -83,7 +83,7 @@ struct WhiteSpaceAnd {
   std::uint64_t whiteSpace;
   std::uint64_t equal;
 };
-WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t bytes = 64);
+WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t bytes);
 
 // The trail bytes of a block from its lead mask, given whether its first
 // byte is a trail (the carry); sets carry for the next block. This is the
