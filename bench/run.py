@@ -53,9 +53,8 @@ def measure(tool, source, runs, pin):
         for i in range(runs + 1):  # the first round warms the caches
             t = timed(pin + [tool], work)
             # cp writes a new file each time, so that its time is a plain
-            # copy's whatever the tool left behind (cutting a file that was
-            # written over costs more than one made afresh); the tool meets
-            # cp's file as the earlier answer.
+            # copy's whatever the tool left behind; the tool meets cp's file
+            # as the earlier answer.
             os.remove(answer)
             c = timed(pin + ["cp", "jwc_temp.txt", "r_temp.txt"], work)
             if i > 0:

@@ -16,7 +16,6 @@
 
 #include "exchange/exchange_run.h"
 #include "exchange/step_label.h"
-#include "parallel/parallel_stage.h"
 
 namespace {
 
@@ -138,19 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     StringSink sink(out, 1 << 12);
     exchangeBytes(input, today(), sink);
-  }
-  if (size % 4 == 0) {
-    // Small batches in several parts answer the same bytes; a part that
-    // fails where one thread does not throws. One input in four, on two
-    // threads besides this one: starting threads costs more than the rest
-    // of a run.
-    std::string parts;
-    {
-      StringSink sink(parts, 1 << 12);
-      ParallelStage stage(ParallelOptions{0, 256, 3, true, 2});
-      exchangeBytes(input, today(), sink, nullptr, &stage);
-    }
-    check(parts == out);
   }
   std::string_view rest = out;
   for (std::string_view line : linesOf(input)) {

@@ -185,10 +185,10 @@ TEST_F(BlackBoxTest, AnOldOutputIsReplaced) {
   }
 }
 
-TEST_F(BlackBoxTest, AnEarlierAnswerIsWrittenOverOnlyWhereItIsTheToolsAlone) {
-  // The earlier answer is written over where it lies, and what stood past
-  // the new answer goes; a file that r_temp.txt is only another name for,
-  // or a link to, keeps its bytes, and r_temp.txt becomes a file of its own.
+TEST_F(BlackBoxTest, AnEarlierAnswerGivesWayAndNoFileItNamesIsWritten) {
+  // Nothing of a longer earlier answer stays past the new one; a file that
+  // r_temp.txt is only another name for, or a link to, keeps its bytes, and
+  // r_temp.txt becomes a file of its own.
   const bool wine = std::getenv("FORMTEXT_UNDER_WINE") != nullptr;
   const fs::path outside = root_ / "outside.txt";
   const std::string theirs = std::string(2 << 20, 'x') + "not the tool's\n";
@@ -641,15 +641,15 @@ TEST_F(FaultTest, AFullDiskLeavesNoAnswer) {
       EXPECT_FALSE(fs::exists(dir_ / "r_temp.txt"));
     }
   }
-  // No room for a new file either: the earlier answer, moved out of the
-  // way and written over, is not put back...
+  // No room for a new file either: the answer written in place, over the
+  // earlier one or into a new r_temp.txt, is cut back to nothing.
   input(largeDrawing('o'));
-  EXPECT_FALSE(runWith("FAULT_NO_TEMPORARY=1 FAULT_WRITE_LIMIT=100000").outputExists);
-  // ...and without one, the answer written in place is cut back to nothing.
-  const ToolRun result = runWith("FAULT_NO_TEMPORARY=1 FAULT_WRITE_LIMIT=100000", false);
-  EXPECT_TRUE(result.outputExists);
-  EXPECT_EQ(result.output.size(), 0u);
-  // With room, the answer is written over the earlier one, or in place.
+  for (const bool earlier : {true, false}) {
+    const ToolRun result = runWith("FAULT_NO_TEMPORARY=1 FAULT_WRITE_LIMIT=100000", earlier);
+    EXPECT_TRUE(result.outputExists);
+    EXPECT_EQ(result.output.size(), 0u);
+  }
+  // With room, the answer is written in place.
   input("hq\n");
   EXPECT_EQ(runWith("FAULT_NO_TEMPORARY=1").output, "hd\r\n");
   EXPECT_EQ(runWith("FAULT_NO_TEMPORARY=1", false).output, "hd\r\n");

@@ -67,7 +67,6 @@ std::string temporaryName(const std::string& path, unsigned long pid, int attemp
 AnswerFile::AnswerFile(const char* path) : path_(path) {
   endQuietlyOnSignals();
   removeLeftovers(path_);
-  if (writeOverEarlier()) return;
   for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
     temporary_ = temporaryName(path_, processId(), attempt);
     file_ = createNewFile(temporary_.c_str());
@@ -88,29 +87,6 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
   });
 }
 
-bool AnswerFile::writeOverEarlier() {
-  // The earlier answer moves out of the way at once, under this run's
-  // first temporary name, and is written over from its start: its room on
-  // the disk and in the system's cache serves again. A new file must be
-  // given room as it grows and the old one's freed (on Linux, 25 to 45 ms
-  // for 100 MB, against 7 ms written over). One that cannot be written
-  // over (a link, another name for the same file, read-only) is removed.
-  if (pathKind(path_) != PathKind::kFile) return false;
-  const std::string moved = temporaryName(path_, processId(), 0);
-  bool busy = false;
-  if (!replaceFile(path_.c_str(), moved.c_str(), busy)) return false;
-  removeOnSignal(moved.c_str());
-  file_ = openToWriteOver(moved.c_str());
-  if (file_ == nullptr) {
-    removeFile(moved.c_str());
-    removeOnSignal("");
-    return false;
-  }
-  temporary_ = moved;
-  writtenOver_ = true;
-  return true;
-}
-
 AnswerFile::~AnswerFile() {
   if (file_ != nullptr) std::fclose(file_);
   if (!temporary_.empty()) removeFile(temporary_.c_str());
@@ -129,8 +105,6 @@ void AnswerFile::discard() {
 void AnswerFile::commit() {
   if (file_ == nullptr) return;
   bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  // Written over an earlier answer: what lies past this one goes.
-  if (written && writtenOver_) written = cutAtPosition(file_);
   // A half answer (a full disk, a file size limit) must not stand, nor an
   // earlier one: written in place, it is cut back to nothing.
   if (!written && temporary_.empty()) emptyFile(file_);

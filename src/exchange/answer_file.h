@@ -22,11 +22,9 @@ inline constexpr int kBusyStepMs = 50;
 class AnswerFile {
  public:
   // Removes what runs that were killed left (temporary files of processes
-  // that no longer run) and takes the earlier answer away from path: it
-  // becomes this run's temporary file, written over from its start, where
-  // it is a regular file of one name that can be written; else it is
-  // removed and a new temporary file made beside path. From here on the
-  // host finds no answer until this one is in place. Where no temporary
+  // that no longer run), makes a new temporary file beside path and removes
+  // the earlier answer: from here on the host finds no answer until this
+  // one is in place. Where no temporary
   // file can be had, the answer is written to path itself, emptied first,
   // never through a link.
   // SIGTERM, SIGINT and SIGHUP remove the temporary file before the process
@@ -49,15 +47,10 @@ class AnswerFile {
 
  private:
   bool writeInPlace();
-  // Moves the earlier answer under the temporary name and opens it to be
-  // written over; false, with no earlier answer left in its place
-  // unless it could not move, where it cannot be.
-  bool writeOverEarlier();
 
   std::string path_;
   std::string temporary_;  // empty: the answer goes to path itself
   std::FILE* file_ = nullptr;
-  bool writtenOver_ = false;  // the temporary file is the earlier answer, written over
 };
 
 // Opens a regular file for reading as openRegularFile does, waiting a

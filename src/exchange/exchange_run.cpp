@@ -89,18 +89,6 @@ void passTwo(ByteSource& source, const InputSeen& seen, LineAnswerer& answerer, 
   if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
 }
 
-// Pass two of a long input on the stage, in batches.
-void passTwoOn(PassTwoStage& stage, std::size_t batch, ByteSource& source, const InputSeen& seen,
-               LineAnswerer& answerer, RunDate& date, OutputSink& out, RunPosition& at) {
-  at = {2, 0};
-  source.rewind();
-  const std::size_t limit = seen.size;
-  BatchReader reader(source, limit, seen.longest, batch);
-  stage.answer(reader, answerer, date, out, nullptr);
-  // A line longer than pass one saw, or fewer bytes: the file changed.
-  if (reader.tooLong() || reader.endedEarly() || reader.inputSize() != limit) throw InputLost();
-}
-
 // The one failure path's cases: a step that could not be done, or memory
 // that ran out. Anything else is a fault of the tool and goes on up.
 template <typename Run>
@@ -119,11 +107,8 @@ bool stepFails(Run&& run) {
 
 // The most that one read for both passes holds at once for a long line:
 // the rest of the input from there. More goes to the two passes, whose
-// window holds the longest line alone; so does a line longer than
-// kLongestOnStage in a larger input on the stage, whose batches would
-// otherwise read on far past it.
+// window holds the longest line alone.
 constexpr std::size_t kMostHeld = std::size_t{32} << 20;
-constexpr std::size_t kLongestOnStage = 256 << 10;
 
 // Both passes in one read, for an input whose header records all stand
 // before the first line whose answer reads the header, as the host writes
@@ -131,9 +116,9 @@ constexpr std::size_t kLongestOnStage = 256 << 10;
 // but not whole, at a header record after such a line, at a step that
 // failed (a header record after it may change what the failure reports)
 // and at a line longer than it may hold: the two passes then answer from
-// the start. stage, where it takes the input, answers its lines.
+// the start.
 bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, DateStyle style,
-             OutputSink& out, PassTwoStage* stage) {
+             OutputSink& out) {
   bool whole = true, ended = true;
   const bool failed = stepFails([&] {
     RunDate date(today, style);
@@ -141,13 +126,6 @@ bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, Dat
     StepLabel label;
     label.set(Step::kSpacingRecord);  // where pass one leaves it
     LineAnswerer answerer(header, date, label);
-    const std::size_t batch = stage != nullptr ? stage->batchFor(limit) : 0;
-    if (batch > 0) {
-      BatchReader reader(source, limit, limit <= kMostHeld ? limit : kLongestOnStage, batch);
-      whole = stage->answer(reader, answerer, date, out, &header) && !reader.tooLong();
-      ended = !reader.endedEarly();
-      return;
-    }
     LineReader lines(source, limit, windowFor(limit));
     auto stop = [&] {
       whole = false;
@@ -161,7 +139,7 @@ bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, Dat
         },
         [&](std::string_view line) {
           // What a block holds after a stop is passed over.
-          if (whole && !answerGathering(line, header, false, answerer, out)) stop();
+          if (whole && !answerGathering(line, header, answerer, out)) stop();
         },
         [&](std::size_t n) {
           if (whole) answerer.emptyLines(n, out);
@@ -175,7 +153,7 @@ bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, Dat
 
 // The two passes, each over the whole input.
 void twoPasses(ByteSource& source, std::size_t limit, const DateSource& today, DateStyle style,
-               OutputSink& out, RunObserver* observer, PassTwoStage* stage) {
+               OutputSink& out, RunObserver* observer) {
   StepLabel label;
   RunPosition at;
   ExchangeHeader header;
@@ -191,13 +169,7 @@ void twoPasses(ByteSource& source, std::size_t limit, const DateSource& today, D
     if (observer) observer->headerRead(header, 0);
     RunDate date(today, style);
     LineAnswerer answerer(header, date, label);
-    const std::size_t batch =
-        stage != nullptr && observer == nullptr ? stage->batchFor(seen.size) : 0;
-    if (batch > 0) {
-      passTwoOn(*stage, batch, source, seen, answerer, date, out, at);
-    } else {
-      passTwo(source, seen, answerer, out, at, observer);
-    }
+    passTwo(source, seen, answerer, out, at, observer);
   });
   if (!failed) return;
   out.write(label.text());
@@ -209,10 +181,10 @@ void twoPasses(ByteSource& source, std::size_t limit, const DateSource& today, D
 }  // namespace
 
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
-                    RunObserver* observer, PassTwoStage* stage, DateStyle style) {
+                    RunObserver* observer, DateStyle style) {
   // A watched run sees the header before the lines.
   const bool oneRead = observer == nullptr;
-  if (oneRead && onePass(source, limit, today, style, out, stage)) {
+  if (oneRead && onePass(source, limit, today, style, out)) {
     out.flush();
     return;
   }
@@ -220,14 +192,14 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     if (!out.restart()) throw AnswerLost();
     source.rewind();
   }
-  twoPasses(source, limit, today, style, out, observer, stage);
+  twoPasses(source, limit, today, style, out, observer);
   out.flush();
 }
 
 void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
-                   RunObserver* observer, PassTwoStage* stage, DateStyle style) {
+                   RunObserver* observer, DateStyle style) {
   MemorySource source(input);
-  exchangeSource(source, input.size(), today, out, observer, stage, style);
+  exchangeSource(source, input.size(), today, out, observer, style);
 }
 
 namespace {
@@ -236,7 +208,7 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void answerInto(AnswerFile& answer, PassTwoStage* stage, DateStyle style) {
+void answerInto(AnswerFile& answer, DateStyle style) {
   // One file for the whole run: its size and identity come from the open
   // file, never again from its name.
   FileIdentity seen;
@@ -248,8 +220,7 @@ void answerInto(AnswerFile& answer, PassTwoStage* stage, DateStyle style) {
       std::clamp(static_cast<std::size_t>(seen.size / 4), std::size_t{64} << 10, kWindow);
   FileSink sink(answer.file(), block);
   FileSource source(input.get());
-  exchangeSource(source, static_cast<std::size_t>(seen.size), localClock(), sink, nullptr, stage,
-                 style);
+  exchangeSource(source, static_cast<std::size_t>(seen.size), localClock(), sink, nullptr, style);
   // Replaced, grown, cut or written while the run read it: what was read
   // may mix two versions, so no answer is made from it.
   FileIdentity now;
@@ -258,13 +229,13 @@ void answerInto(AnswerFile& answer, PassTwoStage* stage, DateStyle style) {
 
 }  // namespace
 
-int runExchange(PassTwoStage* stage) {
+int runExchange() {
   AnswerFile answer(kOutputFileName);
   if (answer.file() == nullptr) return 0;
   try {
     // A settings file that cannot be used is as none: a click never fails
     // for it.
-    answerInto(answer, stage, readSettings().dateStyle);
+    answerInto(answer, readSettings().dateStyle);
   } catch (const InputLost&) {
     // No half answer from an input that could not be read to the end.
     answer.discard();

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "exchange/batch_reader.h"
 #include "exchange/byte_source.h"
 #include "exchange/line_answer.h"
 #include "exchange/output_sink.h"
@@ -19,27 +18,6 @@ namespace formtext {
 // The host's exchange files, in the current directory.
 inline constexpr const char* kInputFileName = "jwc_temp.txt";
 inline constexpr const char* kOutputFileName = "r_temp.txt";
-
-// Another way to answer the lines of a long input, in batches, given from
-// above the run (several threads, say), in the one read for both passes
-// or in pass two; without one, every line is answered on one thread.
-class PassTwoStage {
- public:
-  virtual ~PassTwoStage() = default;
-  // The batch size, in bytes, where the stage takes an input of `size`
-  // bytes; 0 where it does not.
-  virtual std::size_t batchFor(std::size_t size) = 0;
-  // Answers every batch of reader to out, in order, with the bytes that
-  // answerer.lines gives for them one after the other, and leaves answerer
-  // in the state and label that answerer would be in. A step that fails
-  // comes out as it comes out of answerer.lines, every line before it
-  // written first. date is the run's, which answerer uses too. Where
-  // gathering is given (one read for both passes: answerer reads it), each
-  // line is answered as answerGathering answers it, and false comes back,
-  // the answer begun but not whole, where that gives false; else true.
-  virtual bool answer(BatchReader& reader, LineAnswerer& answerer, RunDate& date, OutputSink& out,
-                      ExchangeHeader* gathering) = 0;
-};
 
 // The two passes over the source's first limit bytes: pass one gathers the
 // header records of every line, pass two rewrites each line and writes it
@@ -53,22 +31,19 @@ class PassTwoStage {
 // read had to start again and out could not; any other exception is a
 // fault of the tool.
 // An observer sees the header, then every line in order, so a run with
-// one takes the two passes, on one thread.
+// one takes the two passes.
 // Every "[]" gets the date in style.
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
-                    RunObserver* observer = nullptr, PassTwoStage* stage = nullptr,
-                    DateStyle style = DateStyle::kIso);
+                    RunObserver* observer = nullptr, DateStyle style = DateStyle::kIso);
 
 // exchangeSource on bytes in memory.
 void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
-                   RunObserver* observer = nullptr, PassTwoStage* stage = nullptr,
-                   DateStyle style = DateStyle::kIso);
+                   RunObserver* observer = nullptr, DateStyle style = DateStyle::kIso);
 
 // The whole tool: reads the settings beside the executable (settings.h),
 // reads kInputFileName (missing or unreadable: no lines), writes
 // kOutputFileName and returns the exit status, always 0. Prints nothing.
-// stage, where given, answers a long input's pass two.
-int runExchange(PassTwoStage* stage = nullptr);
+int runExchange();
 
 }  // namespace formtext
 

@@ -1,17 +1,13 @@
-// The answer of pass two to its lines, one after the other, on one thread:
-// every step of every line, the state the records before it set, and the
-// label of the step under way. A pass two that answers a batch in parts
-// gives each part an answerer of its own, started in the state its part
-// starts in.
+// The answer of pass two to its lines, one after the other: every step of
+// every line, the state the records before it set, and the label of the
+// step under way.
 #ifndef FORMTEXT_EXCHANGE_LINE_ANSWER_H_
 #define FORMTEXT_EXCHANGE_LINE_ANSWER_H_
 
 #include "exchange/room.h"
 
 #include <cstddef>
-#include <span>
 #include <string_view>
-#include <vector>
 
 #include "exchange/line_splitter.h"
 #include "exchange/output_sink.h"
@@ -22,7 +18,7 @@ namespace formtext {
 
 class LineAnswerer {
  public:
-  // label: the run's, or a part's, which outlives the answerer.
+  // label: the run's, which outlives the answerer.
   LineAnswerer(const ExchangeHeader& header, RunDate& date, StepLabel& label)
       : label(label), header_(header), context_(date) {}
 
@@ -56,10 +52,6 @@ class LineAnswerer {
     label.set(Step::kTextItemSearch);
     out.writeEmptyLines(n);
   }
-  // Every line of whole lines with 64 readable bytes after them, as a
-  // BatchReader gives them.
-  void lines(std::string_view lines, OutputSink& out);
-
   // The same as line, for a run that is watched: result tells what the
   // rewrite found.
   void answer(std::string_view line, OutputSink& out, ItemResult& result);
@@ -81,51 +73,18 @@ class LineAnswerer {
 // One line of a run that gathers the header as it answers, in one read for
 // both passes: a header record is read into header, which answerer reads,
 // before its own answer. False, with nothing done, for a header record
-// after a line whose answer read the header (read: where answerers other
-// than this one did); the run then takes the two passes.
-inline bool answerGathering(std::string_view line, ExchangeHeader& header, bool read,
-                            LineAnswerer& answerer, OutputSink& out) {
+// after a line whose answer read the header; the run then takes the two
+// passes.
+inline bool answerGathering(std::string_view line, ExchangeHeader& header, LineAnswerer& answerer,
+                            OutputSink& out) {
   if (!line.empty() && line[0] == kHeaderKeyStart && isHeaderRecord(line)) {
-    if (read || answerer.readHeader()) return false;
+    if (answerer.readHeader()) return false;
     // Its labels give way to the line's own steps, as in pass two.
     readHeaderRecord(line, header, answerer.label);
   }
   answerer.line(line, out);
   return true;
 }
-
-// Every line of lines (as for LineAnswerer::lines), each as answerGathering
-// answers it; false at the first for which that gives false, the lines
-// after it not answered.
-bool answerLinesGathering(std::string_view lines, ExchangeHeader& header, bool read,
-                          LineAnswerer& answerer, OutputSink& out);
-
-// What the state records of some lines change, on their own: the state
-// after them is this over the state before them.
-struct StateChange {
-  std::string_view classLine;      // the last size-class record; empty: none
-  std::uint64_t classRecords = 0;  // how many there were
-  int alignment = -1;              // the last alignment; -1: none
-  // The state after the lines, from the state before them.
-  void applyTo(TextState& state) const;
-};
-
-// The state records among stateLines (the lines of some lines with a
-// state record's key, in order, as recordsOf finds them), read by
-// applyStateRecord. Throws StepFailure where one fails, as the answer of
-// those lines would.
-StateChange stateChangeOf(std::span<const std::string_view> stateLines);
-
-// What the lines of a batch hold that one thread must see before parts of
-// it are answered: its lines with a state record's key, in order, and,
-// where headers is true, where the lines up to the last header record end
-// (past that record's line end; 0 where there is none). One pass of masks
-// finds both.
-struct BatchRecords {
-  std::vector<std::string_view> stateLines;
-  std::size_t headersEnd = 0;
-};
-BatchRecords recordsOf(std::string_view lines, bool headers);
 
 }  // namespace formtext
 

@@ -6,12 +6,6 @@
 
 namespace formtext {
 
-void FreeWindow::operator()(char* bytes) const { releaseBuffer(bytes, size); }
-
-WindowBytes newWindow(std::size_t size) {
-  return WindowBytes(allocateBuffer(size), FreeWindow{size});
-}
-
 LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window)
     : source_(source), limit_(limit), buffer_(newWindow(window + kSlack)), capacity_(window) {
   clearSlack();

@@ -25,14 +25,11 @@
 
 namespace formtext {
 
-// A reader's window: large, and filled as soon as it is made, so it comes
-// from allocateBuffer.
-struct FreeWindow {
-  std::size_t size = 0;
-  void operator()(char* bytes) const;
-};
-using WindowBytes = std::unique_ptr<char, FreeWindow>;
-WindowBytes newWindow(std::size_t size);
+// A reader's window: filled as soon as it is made, so never cleared first.
+using WindowBytes = std::unique_ptr<char[]>;
+inline WindowBytes newWindow(std::size_t size) {
+  return std::make_unique_for_overwrite<char[]>(size);
+}
 
 class LineReader {
  public:

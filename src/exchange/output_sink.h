@@ -185,41 +185,6 @@ class OutputSink {
   std::size_t used_ = 0;
 };
 
-// A buffer of fixed room that keeps what is written, for a worker's share
-// of an answer that the caller writes out later: writing more than the
-// room throws Full.
-//
-// Aligned to a cache line of its own: sinks that threads write at once
-// must not share one, or every write of one stalls the others.
-class alignas(64) BoundedSink : public OutputSink {
- public:
-  struct Full {};
-  explicit BoundedSink(std::size_t room) : OutputSink(room) {}
-  ~BoundedSink() override = default;  // no flush: the bytes stay in the buffer
-  // The bytes written, valid until clear; nothing may be written after.
-  std::string_view finish() {
-    finishing_ = true;
-    bytes_ = {};
-    flush();
-    return bytes_;
-  }
-  // Empty again, for the next share, even after Full.
-  void clear() {
-    dropBuffered();
-    finishing_ = false;
-  }
-
- protected:
-  void emit(std::string_view bytes) override {
-    if (!finishing_) throw Full{};
-    bytes_ = bytes;
-  }
-
- private:
-  bool finishing_ = false;
-  std::string_view bytes_;
-};
-
 // Appends to a string, for tests and for tools that keep the output.
 class StringSink : public OutputSink {
  public:

@@ -336,7 +336,7 @@ void Explainer::failed(int pass, std::size_t number, Step step) {
 void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,
                    Explainer& explainer, DateStyle style) {
   DiscardSink sink;
-  exchangeSource(source, limit, today, sink, &explainer, nullptr, style);
+  exchangeSource(source, limit, today, sink, &explainer, style);
   explainer.finish();
 }
 

@@ -61,16 +61,6 @@ std::FILE* openAnswerInPlace(const char* path, bool* busy = nullptr);
 // Cuts an open file back to nothing; false where it cannot.
 bool emptyFile(std::FILE* file);
 
-// Opens an existing file to be written over from its start, its bytes left
-// until they are written over: only a regular file that has no other name
-// (one link), never through a link (as openAnswerInPlace) and never
-// waiting for a reader; null for any other, or where it cannot be opened.
-std::FILE* openToWriteOver(const char* path);
-
-// Hands on what the stream holds and cuts the file where the stream
-// stands, the end of what was written; false where it cannot.
-bool cutAtPosition(std::FILE* file);
-
 // True where no process with this id runs any more (POSIX: kill(pid, 0)
 // fails with ESRCH; Windows: OpenProcess fails with
 // ERROR_INVALID_PARAMETER); false where one runs, or it cannot be told.
@@ -88,13 +78,6 @@ std::vector<std::string> namesStartingWith(std::string_view prefix);
 void endQuietlyOnSignals();
 void removeOnSignal(const char* path);
 
-// Memory for a large buffer that is filled soon after, given back by
-// releaseBuffer with the same size: where the system has them, in huge
-// pages, which fault in far fewer times than small ones. Throws
-// std::bad_alloc.
-char* allocateBuffer(std::size_t size);
-void releaseBuffer(char* buffer, std::size_t size) noexcept;
-
 // Creates path, which must not exist yet, for writing in binary mode
 // without sharing restrictions; null when it exists or cannot be made.
 std::FILE* createNewFile(const char* path);
@@ -106,10 +89,6 @@ bool replaceFile(const char* from, const char* to, bool& busy);
 
 // Removes a file, read-only or not; false when it cannot.
 bool removeFile(const char* path);
-
-// How many CPUs this process may run on at once, at least 1: its CPU set
-// (affinity mask), and on Linux its cgroup's CPU quota too.
-std::size_t usableCpuCount();
 
 // A number that tells this process from the others running now.
 unsigned long processId();

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <new>
-#include <thread>
 
 #include <csignal>
 #include <cstring>
@@ -14,10 +12,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace formtext {
@@ -25,25 +22,6 @@ namespace formtext {
 std::FILE* openShared(const char* path, const char* mode, bool* busy) {
   if (busy != nullptr) *busy = false;  // nothing holds a file here
   return std::fopen(path, mode);
-}
-
-namespace {
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-}  // namespace
-
-char* allocateBuffer(std::size_t size) {
-  if (size < kHugePage) return static_cast<char*>(::operator new(size));
-  void* memory = ::operator new (size, std::align_val_t{kHugePage});
-  ::madvise(memory, size / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint: no error matters
-  return static_cast<char*>(memory);
-}
-
-void releaseBuffer(char* buffer, std::size_t size) noexcept {
-  if (size < kHugePage) {
-    ::operator delete(buffer);
-  } else {
-    ::operator delete (buffer, std::align_val_t{kHugePage});
-  }
 }
 
 std::FILE* createNewFile(const char* path) {
@@ -121,25 +99,6 @@ std::FILE* openAnswerInPlace(const char* path, bool* busy) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return streamOf(fd, "wb");
-}
-
-std::FILE* openToWriteOver(const char* path) {
-  const int fd = ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
-    ::close(fd);
-    return nullptr;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return streamOf(fd, "wb");  // fdopen never cuts the file
-}
-
-bool cutAtPosition(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
-  const off_t at = ::ftello(file);
-  return at >= 0 && ::ftruncate(::fileno(file), at) == 0;
 }
 
 bool emptyFile(std::FILE* file) {
@@ -256,36 +215,6 @@ bool appendCp932AsUtf8(std::string_view character, std::string& out) {
     return false;
   out.append(utf8, static_cast<std::size_t>(outp - utf8));
   return true;
-}
-
-namespace {
-
-// The CPUs a cgroup quota grants, rounded up: "max" or no file, none.
-std::size_t cgroupCpus() {
-  std::FILE* file = std::fopen("/sys/fs/cgroup/cpu.max", "rb");  // cgroup v2
-  if (file == nullptr) return 0;
-  char quota[32] = {};
-  long long period = 0;
-  const int got = std::fscanf(file, "%31s %lld", quota, &period);
-  std::fclose(file);
-  if (got != 2 || period <= 0 || std::string_view(quota) == "max") return 0;
-  const long long granted = std::atoll(quota);
-  if (granted <= 0) return 0;
-  return static_cast<std::size_t>((granted + period - 1) / period);
-}
-
-}  // namespace
-
-std::size_t usableCpuCount() {
-  std::size_t cpus = std::thread::hardware_concurrency();
-#ifdef __linux__
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = static_cast<std::size_t>(CPU_COUNT(&set));
-  const std::size_t quota = cgroupCpus();
-  if (quota > 0 && quota < cpus) cpus = quota;
-#endif
-  return cpus > 0 ? cpus : 1;
 }
 
 }  // namespace formtext

@@ -2,7 +2,6 @@
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -35,10 +34,6 @@ std::FILE* openShared(const char* path, const char* mode, bool* busy) {
   if (file == nullptr && busy != nullptr) *busy = isBusy(static_cast<DWORD>(_doserrno));
   return file;
 }
-
-char* allocateBuffer(std::size_t size) { return static_cast<char*>(::operator new(size)); }
-
-void releaseBuffer(char* buffer, std::size_t) noexcept { ::operator delete(buffer); }
 
 std::FILE* createNewFile(const char* path) {
   int fd = -1;
@@ -148,27 +143,6 @@ std::FILE* openAnswerInPlace(const char* path, bool* busy) {
     return nullptr;
   }
   return streamOf(handle, _O_WRONLY | _O_BINARY, "wb");
-}
-
-std::FILE* openToWriteOver(const char* path) {
-  // The reparse point itself, not what it points to: it is then refused.
-  const HANDLE handle = CreateFileA(
-      path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!isPlainFile(handle) || !GetFileInformationByHandle(handle, &info) ||
-      info.nNumberOfLinks != 1) {
-    CloseHandle(handle);
-    return nullptr;
-  }
-  return streamOf(handle, _O_WRONLY | _O_BINARY, "wb");
-}
-
-bool cutAtPosition(std::FILE* file) {
-  // The flushed stream leaves the handle where it stands.
-  if (std::fflush(file) != 0) return false;
-  return SetEndOfFile(handleOf(file)) != 0;
 }
 
 bool emptyFile(std::FILE* file) {
@@ -302,12 +276,6 @@ void writeUtf8(std::FILE* stream, std::string_view text) {
   WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), bytes.data(), n, nullptr,
                       nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
-
-std::size_t usableCpuCount() {
-  DWORD_PTR process = 0, system = 0;
-  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
-  return static_cast<std::size_t>(std::popcount(static_cast<unsigned long long>(process)));
 }
 
 }  // namespace formtext

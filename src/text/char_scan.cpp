@@ -204,16 +204,6 @@ LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
   return masks;
 }
 
-LineFeedsAnd lineFeedsAndEither(const unsigned char* p, unsigned char a, unsigned char b) {
-  LineFeedsAnd masks{0, 0};
-  for (std::size_t lane = 0; lane < 4; ++lane) {
-    const __m128i x = load(p + 16 * lane);
-    masks.lineFeeds |= bits(eq(x, '\n'), lane);
-    masks.equal |= bits(_mm_or_si128(eq(x, a), eq(x, b)), lane);
-  }
-  return masks;
-}
-
 WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t bytes) {
   WhiteSpaceAnd masks{0, 0};
   for (std::size_t lane = 0; lane < bytes / 16; ++lane) {
@@ -224,8 +214,7 @@ WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t
   return masks;
 }
 
-// AVX2 was measured here too: no gain, as the masks are no longer what a
-// run waits for, so SSE2 serves every x86-64.
+// SSE2 serves every x86-64 processor.
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsSse2(p); }
 
 namespace {
@@ -266,15 +255,6 @@ LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
   for (unsigned i = 0; i < 64; ++i) {
     masks.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
     masks.equal |= std::uint64_t{p[i] == c} << i;
-  }
-  return masks;
-}
-
-LineFeedsAnd lineFeedsAndEither(const unsigned char* p, unsigned char a, unsigned char b) {
-  LineFeedsAnd masks{0, 0};
-  for (unsigned i = 0; i < 64; ++i) {
-    masks.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
-    masks.equal |= std::uint64_t{p[i] == a || p[i] == b} << i;
   }
   return masks;
 }

@@ -73,8 +73,6 @@ struct LineFeedsAnd {
   std::uint64_t equal;
 };
 LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c);
-// The same with equal set where p[i] is a or b.
-LineFeedsAnd lineFeedsAndEither(const unsigned char* p, unsigned char a, unsigned char b);
 
 // For the first `bytes` bytes at p (16, 32, 48 or 64): bit i of
 // whiteSpace set where p[i] is white space, and of equal where p[i] is c;
