@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,12 +38,16 @@ std::string repeated(std::string_view piece, std::size_t times) {
   return out;
 }
 
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  for (std::size_t at = text.find(from); at != std::string_view::npos;
+       at = text.find(from, start)) {
+    out.append(text.substr(start, at - start)).append(to);
+    start = at + from.size();
   }
-  return text;
+  return out.append(text.substr(start));
 }
 
 struct ToolRun {
@@ -630,6 +636,61 @@ TEST_F(FaultTest, AnInputReplacedUnderTheRunGivesNoAnswer) {
   }
 }
 
+// What an access, a mode, a second name or a rename away and back changes
+// is no change of the bytes: a virus scanner or a backup that looks at the
+// input does not cost the click its answer.
+TEST_F(FaultTest, AnInputWhoseBytesStayGivesTheWholeAnswer) {
+  const std::string drawing = largeDrawing('o');
+  for (const std::string& in : {drawing, std::string("hq\n"), drawing + "hp1ch 2 0\n"}) {
+    input(in);
+    const std::string whole = runWith("").output;
+    ASSERT_FALSE(whole.empty());
+    for (const char* what : {"touch-access", "chmod", "chmod-same", "link", "rename-back"}) {
+      for (const char* at : {"read:1", "read:2", "rewind", "write:1"}) {
+        SCOPED_TRACE(std::string(what) + " at " + at + ", input of " + std::to_string(in.size()));
+        const fs::path other = root_ / "other-name.txt";
+        const ToolRun result = runWith(std::string("FAULT_INPUT=") + what + " FAULT_AT=" + at +
+                                       " FAULT_WITH='" + other.string() + "'");
+        EXPECT_EQ(result.output, whole);
+        fs::permissions(dir_ / "jwc_temp.txt", fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add);
+        fs::remove(other);
+      }
+    }
+  }
+}
+
+// Written into r_temp.txt itself (no temporary file can be made), an
+// answer that a signal ends is cut to nothing, however far it had got.
+TEST_F(FaultTest, ASignalDuringAnAnswerWrittenInPlaceLeavesItEmpty) {
+  const std::string dates = "ch 0 0 0 0 \"" + repeated("[]", 50'000) + "\n";  // six times longer
+  for (const std::string& in : {std::string("hq\n"), largeDrawing('o'), dates}) {
+    input(in);
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+      for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(std::string(signal) + ", input of " + std::to_string(in.size()));
+        const ToolRun result = runWith(
+            std::string("FAULT_NO_TEMPORARY=1 FAULT_AT=write:1 FAULT_RAISE=") + signal, earlier);
+        EXPECT_NE(result.status, 0);  // ended by the signal
+        EXPECT_TRUE(result.outputExists);
+        EXPECT_EQ(result.output.size(), 0u);
+      }
+    }
+  }
+}
+
+// A signal right after the temporary file is made leaves no file of the
+// run, and no earlier answer.
+TEST_F(FaultTest, ASignalAsTheTemporaryFileIsMadeLeavesNothing) {
+  input("hq\n");
+  for (const char* signal : {"TERM", "INT", "HUP"}) {
+    SCOPED_TRACE(signal);
+    const ToolRun result = runWith(std::string("FAULT_AT=temporary FAULT_RAISE=") + signal);
+    EXPECT_NE(result.status, 0);
+    EXPECT_FALSE(result.outputExists);  // run() finds no other file
+  }
+}
+
 TEST_F(FaultTest, AFullDiskLeavesNoAnswer) {
   for (const std::string& in : {std::string("hq\n"), largeDrawing('o')}) {
     for (const char* limit : {"0", "1", "3", "100000"}) {
@@ -760,27 +821,63 @@ TEST_F(FaultTest, AReadOnlyFolderWritesOnlyARegularFileInPlace) {
   tool_ = plain;
 }
 
-TEST_F(BlackBoxTest, TemporaryFilesOfRunsThatEndedAreRemoved) {
+// A leftover temporary file goes only where its run is surely over: a
+// file of a run in a container, or on another PC writing to the same
+// folder, names a process id that means nothing here, and may be live.
+TEST_F(BlackBoxTest, OnlyTemporaryFilesOfRunsSurelyOverAreRemoved) {
   // A process that has ended, and one that still runs (this test; not a
-  // Windows process under Wine, so there only the first).
+  // Windows process under Wine, so there only the ended one).
   const pid_t child = fork();
   if (child == 0) _exit(0);
   ASSERT_GT(child, 0);
   waitpid(child, nullptr, 0);
   const bool wine = std::getenv("FORMTEXT_UNDER_WINE") != nullptr;
-  const std::string dead = "r_temp.txt." + std::to_string(child) + "-0.tmp";
-  const std::string live = "r_temp.txt." + std::to_string(getpid()) + "-3.tmp";
-  writeFile(dir_ / dead, "half");
-  if (!wine) writeFile(dir_ / live, "going on");
-  writeFile(dir_ / "r_temp.txt.notes", "not the tool's");
+  const std::string dead = std::to_string(child), live = std::to_string(getpid());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(20);
+  const struct {
+    std::string name;
+    bool old, stays;
+  } table[] = {
+      {"r_temp.txt." + dead + "-0.tmp", false, true},  // no machine named, written just now
+      {"r_temp.txt." + dead + "-1.tmp", true, false},  // ... and not for twenty minutes
+      {"r_temp.txt.0badf00d-" + dead + "-0.tmp", false, true},  // another machine's, live
+      {"r_temp.txt.0badf00d-" + dead + "-1.tmp", true, false},
+      {"r_temp.txt." + live + "-3.tmp", true, true},  // its process runs here
+      {"r_temp.txt.notes", true, true},               // not the tool's
+  };
+  for (const auto& row : table) {
+    if (wine && row.name.find(live) != std::string::npos) continue;
+    writeFile(dir_ / row.name, "going on");
+    if (row.old) fs::last_write_time(dir_ / row.name, old);
+  }
   input("hq\n");
   runIn(dir_, tool_, root_ / "console");
-  EXPECT_FALSE(fs::exists(dir_ / dead));
-  if (!wine) {
-    EXPECT_TRUE(fs::exists(dir_ / live));
+  for (const auto& row : table) {
+    if (wine && row.name.find(live) != std::string::npos) continue;
+    EXPECT_EQ(fs::exists(dir_ / row.name), row.stays) << row.name;
   }
-  EXPECT_TRUE(fs::exists(dir_ / "r_temp.txt.notes"));
   EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
+}
+
+// What a run killed without a chance to clean up leaves names this machine:
+// the next run removes it at once.
+TEST_F(BlackBoxTest, AKilledRunsTemporaryFileGoesWithTheNextRun) {
+  if (std::getenv("FORMTEXT_UNDER_WINE") != nullptr)
+    GTEST_SKIP() << "kill -9 ends Wine, not the run";
+  input("hp1ch 1 0\nhcw 2\nhcd 0\n" +
+        repeated("lg 1 2 3 4 1 1\nch 0 0 9 0 \"\x81\x9B[]\n", 2'000'000));  // 64 MB
+  const std::string command = "cd '" + dir_.string() + "' && { " + tool_ +
+                              " & pid=$!; sleep 0.1; kill -KILL $pid; wait $pid; } >/dev/null 2>&1";
+  std::system(command.c_str());
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".tmp")) left.push_back(name);
+  }
+  ASSERT_EQ(left.size(), 1u) << "the killed run left its file";
+  input("hq\n");
+  const ToolRun result = run();  // run() finds no file but the two
+  EXPECT_EQ(result.output, "hd\r\n");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // with LD_PRELOAD. It stands between the tool and the C library and does
 // what the environment asks:
 //
-//   FAULT_INPUT=truncate|rewrite|rename  what happens to jwc_temp.txt
+//   FAULT_INPUT=truncate|rewrite|rename  what happens to jwc_temp.txt: its
+//     |touch-access|chmod|chmod-same     bytes change, or only what an
+//     |link|rename-back                  access, a mode, a second name or a
+//                                        rename away and back changes
 //   FAULT_AT=read:N|rewind|again:N|write:N
 //                                        when: before the N-th read of the
 //                                        input (1: after the open), when the
@@ -12,7 +15,12 @@
 //                                        the N-th write to another file
 //   FAULT_WITH=PATH                      rewrite: the same-sized bytes to
 //                                        write over it; rename: the file
-//                                        moved over it
+//                                        moved over it; link: the second
+//                                        name; rename-back: where it goes
+//   FAULT_RAISE=TERM|INT|HUP             that signal, raised after the write
+//                                        FAULT_AT=write:N names, or with
+//                                        FAULT_AT=temporary right after a
+//                                        .tmp file is made
 //   FAULT_WRITE_LIMIT=N                  writes to any other file fail with
 //                                        ENOSPC once N bytes are written
 //   FAULT_NO_TEMPORARY=1                 no new .tmp file can be created
@@ -25,6 +33,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +83,30 @@ void act() {
     ::close(out);
   } else if (what == "rename") {
     if (std::rename(env("FAULT_WITH"), "jwc_temp.txt") != 0) std::abort();
+  } else if (what == "touch-access") {
+    const timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+    if (::utimensat(AT_FDCWD, "jwc_temp.txt", times, 0) != 0) std::abort();
+  } else if (what == "chmod" || what == "chmod-same") {
+    struct stat info {};
+    if (::stat("jwc_temp.txt", &info) != 0) std::abort();
+    const mode_t mode = what == "chmod" ? (info.st_mode & 07777 & ~0222) : (info.st_mode & 07777);
+    if (::chmod("jwc_temp.txt", mode) != 0) std::abort();
+  } else if (what == "link") {
+    if (::link("jwc_temp.txt", env("FAULT_WITH")) != 0) std::abort();
+  } else if (what == "rename-back") {
+    if (std::rename("jwc_temp.txt", env("FAULT_WITH")) != 0 ||
+        std::rename(env("FAULT_WITH"), "jwc_temp.txt") != 0)
+      std::abort();
   }
+}
+
+// The signal FAULT_RAISE names, where FAULT_AT is when.
+void raiseAt(std::string_view when) {
+  const char* name = env("FAULT_RAISE");
+  const char* value = env("FAULT_AT");
+  if (name == nullptr || value == nullptr || std::string_view(value) != when) return;
+  const std::string_view signal(name);
+  std::raise(signal == "INT" ? SIGINT : signal == "HUP" ? SIGHUP : SIGTERM);
 }
 
 bool at(std::string_view when) {
@@ -101,7 +133,10 @@ bool refused(const char* path, int flags) {
 int openAs(const char* name, const char* path, int flags, va_list args) {
   const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
   if (refused(path, flags)) return -1;
-  return opened(path, real<int (*)(const char*, int, ...)>(name)(path, flags, mode), flags);
+  const int fd = opened(path, real<int (*)(const char*, int, ...)>(name)(path, flags, mode), flags);
+  const std::string_view made(path);
+  if (fd >= 0 && (flags & O_CREAT) != 0 && made.ends_with(".tmp")) raiseAt("temporary");
+  return fd;
 }
 
 }  // namespace
@@ -151,8 +186,16 @@ size_t fwrite(const void* from, size_t size, size_t n, FILE* stream) {
   if (fileno(stream) != inputFd && fileno(stream) > 2) {
     const char* when = env("FAULT_AT");
     if (when != nullptr && std::string_view(when).starts_with("write:") &&
-        ++writesSeen == std::atol(when + 6))
+        ++writesSeen == std::atol(when + 6)) {
       act();
+      if (env("FAULT_RAISE") != nullptr) {
+        const size_t done =
+            real<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite")(from, size, n, stream);
+        fflush(stream);
+        raiseAt(when);
+        return done;
+      }
+    }
   }
   const char* limit = env("FAULT_WRITE_LIMIT");
   if (limit != nullptr && fileno(stream) != inputFd && fileno(stream) > 2) {

@@ -1,7 +1,9 @@
 #include "exchange/answer_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -30,64 +32,109 @@ bool copyInto(std::FILE* from, std::FILE* to) {
   return std::ferror(from) == 0;
 }
 
-// The process id of a temporary file's name, path "." pid "-" n ".tmp";
-// 0 for any other name.
-unsigned long ownerOf(std::string_view name, std::string_view path) {
-  if (!name.starts_with(path) || !name.ends_with(".tmp")) return 0;
+// A leftover whose run is surely over: one of this machine whose process
+// is gone, or one whose process is not here and that has not been written
+// for kLeftoverAge seconds (a run in a container, or on another PC that
+// writes to the same folder, has ids that mean nothing here).
+constexpr long long kLeftoverAge = 10 * 60;
+
+// What a temporary file's name tells of its run: path "." machine "-" pid
+// "-" n ".tmp", machine being 8 hexadecimal digits (machineTag); or path
+// "." pid "-" n ".tmp", which names no machine.
+struct Owner {
+  std::string_view machine;  // empty: none named
+  unsigned long pid = 0;     // 0: not a temporary file of this tool
+};
+
+bool readNumber(std::string_view& text, unsigned long& value, int base = 10) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (ec != std::errc() || end == text.data()) return false;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return true;
+}
+
+Owner ownerOf(std::string_view name, std::string_view path) {
+  Owner owner;
+  if (!name.starts_with(path) || !name.ends_with(".tmp")) return {};
   name.remove_prefix(path.size());
-  if (!name.starts_with('.')) return 0;
+  name.remove_suffix(4);
+  if (!name.starts_with('.')) return {};
   name.remove_prefix(1);
-  unsigned long pid = 0;
-  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
-  if (ec != std::errc() || end == name.data() || *end != '-') return 0;
-  int attempt = 0;
-  const auto [tail, ec2] = std::from_chars(end + 1, name.data() + name.size(), attempt);
-  if (ec2 != std::errc() || tail == end + 1 || std::string_view(tail) != ".tmp") return 0;
-  return pid;
+  if (name.size() > 9 && name[8] == '-' &&
+      std::count(name.begin(), name.end(), '-') == 2) {  // a machine's name
+    owner.machine = name.substr(0, 8);
+    name.remove_prefix(9);
+  }
+  unsigned long pid = 0, attempt = 0;
+  if (!readNumber(name, pid) || !name.starts_with('-')) return {};
+  name.remove_prefix(1);
+  if (!readNumber(name, attempt) || !name.empty()) return {};
+  owner.pid = pid;
+  return owner;
+}
+
+// This machine's name in 8 hexadecimal digits (FNV-1a), for a file name.
+std::string machineTag() {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : machineName()) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash));
+  return text;
 }
 
 // What runs that were killed (SIGKILL, a power cut) left: never the file
-// of a run that still goes on.
-void removeLeftovers(const std::string& path) {
+// of a run that still goes on, here or elsewhere.
+void removeLeftovers(const std::string& path, std::string_view machine) {
   const unsigned long self = processId();
   for (const std::string& name : namesStartingWith(path + ".")) {
-    const unsigned long pid = ownerOf(name, path);
-    if (pid != 0 && pid != self && processIsGone(pid)) removeFile(name.c_str());
+    const Owner owner = ownerOf(name, path);
+    if (owner.pid == 0 || (owner.machine == machine && owner.pid == self)) continue;
+    if (!processIsGone(owner.pid)) continue;
+    const std::optional<long long> age = secondsSinceWritten(name.c_str());
+    if (owner.machine == machine || (age && *age >= kLeftoverAge)) removeFile(name.c_str());
   }
 }
 
-// The temporary file of a run of this process: path, a dot, the process
-// id, a dash, the attempt and ".tmp", as ownerOf reads it back.
-std::string temporaryName(const std::string& path, unsigned long pid, int attempt) {
-  return path + "." + std::to_string(pid) + "-" + std::to_string(attempt) + ".tmp";
+// The temporary file of a run of this process, as ownerOf reads it back.
+std::string temporaryName(const std::string& path, std::string_view machine, unsigned long pid,
+                          int attempt) {
+  return path + "." + std::string(machine) + "-" + std::to_string(pid) + "-" +
+         std::to_string(attempt) + ".tmp";
 }
 
 }  // namespace
 
 AnswerFile::AnswerFile(const char* path) : path_(path) {
   endQuietlyOnSignals();
-  removeLeftovers(path_);
+  const std::string machine = machineTag();
+  removeLeftovers(path_, machine);
+  // No earlier answer survives the start of a run: the host must never
+  // take it for this one's. Where it cannot go now (held), commit replaces
+  // it.
+  removeFile(path_.c_str());
   for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-    temporary_ = temporaryName(path_, processId(), attempt);
+    temporary_ = temporaryName(path_, machine, processId(), attempt);
+    // Named for removal before it exists, so that no signal leaves it.
+    removeOnSignal(temporary_.c_str());
     file_ = createNewFile(temporary_.c_str());
   }
-  if (file_ != nullptr) {
-    removeOnSignal(temporary_.c_str());
-    // No earlier answer survives the start of a run: the host must never
-    // take it for this one's. Where it cannot go now (held), commit
-    // replaces it.
-    removeFile(path_.c_str());
-    return;
-  }
-  // A folder where no new file can be made: write the answer in place.
+  if (file_ != nullptr) return;
+  // A folder where no new file can be made: write the answer in place,
+  // which a signal empties.
+  removeOnSignal("");
   temporary_.clear();
   untilFree([this](bool& busy) {
     file_ = openAnswerInPlace(path_.c_str(), &busy);
     return file_ != nullptr;
   });
+  // What the sink hands on goes to the file at once, in as few writes as
+  // the system takes.
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
+  emptyOnSignal(file_);
 }
 
 AnswerFile::~AnswerFile() {
+  emptyOnSignal(nullptr);
   if (file_ != nullptr) std::fclose(file_);
   if (!temporary_.empty()) removeFile(temporary_.c_str());
   removeOnSignal("");
@@ -97,6 +144,7 @@ void AnswerFile::discard() {
   if (file_ == nullptr) return;
   if (emptyFile(file_)) return;
   // Where even the empty answer cannot be made, no earlier one may stand.
+  emptyOnSignal(nullptr);
   std::fclose(file_);
   file_ = nullptr;
   if (temporary_.empty()) removeFile(path_.c_str());
@@ -108,6 +156,7 @@ void AnswerFile::commit() {
   // A half answer (a full disk, a file size limit) must not stand, nor an
   // earlier one: written in place, it is cut back to nothing.
   if (!written && temporary_.empty()) emptyFile(file_);
+  emptyOnSignal(nullptr);
   written = std::fclose(file_) == 0 && written;
   file_ = nullptr;
   if (temporary_.empty()) return;
@@ -130,9 +179,11 @@ bool AnswerFile::writeInPlace() {
   std::FILE* to = openAnswerInPlace(path_.c_str());
   bool done = false;
   if (to != nullptr) {
+    emptyOnSignal(to);
     done = copyInto(from, to);
     done = std::fflush(to) == 0 && std::ferror(to) == 0 && done;
     if (!done) emptyFile(to);
+    emptyOnSignal(nullptr);
     done = std::fclose(to) == 0 && done;
   }
   std::fclose(from);

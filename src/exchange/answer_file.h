@@ -21,14 +21,14 @@ inline constexpr int kBusyStepMs = 50;
 
 class AnswerFile {
  public:
-  // Removes what runs that were killed left (temporary files of processes
-  // that no longer run), makes a new temporary file beside path and removes
+  // Removes what runs that were killed left (temporary files whose runs
+  // are surely over), makes a new temporary file beside path and removes
   // the earlier answer: from here on the host finds no answer until this
-  // one is in place. Where no temporary
-  // file can be had, the answer is written to path itself, emptied first,
-  // never through a link.
-  // SIGTERM, SIGINT and SIGHUP remove the temporary file before the process
-  // ends, and a write past the file size limit fails rather than ends it.
+  // one is in place. Where no temporary file can be had, the answer is
+  // written to path itself, emptied first, never through a link.
+  // SIGTERM, SIGINT and SIGHUP remove the temporary file, or empty path
+  // where the answer goes there, before the process ends, and a write past
+  // the file size limit fails rather than ends it.
   explicit AnswerFile(const char* path);
   AnswerFile(const AnswerFile&) = delete;
   AnswerFile& operator=(const AnswerFile&) = delete;
@@ -37,6 +37,8 @@ class AnswerFile {
 
   // Where the answer goes; null when nothing can be written at all.
   std::FILE* file() const { return file_; }
+  // True where the answer goes into path itself, not a temporary file.
+  bool inPlace() const { return temporary_.empty(); }
   // Throws away what was written: the answer starts again, empty.
   void discard();
   // Puts the answer in place: by replacing path, waiting a little while

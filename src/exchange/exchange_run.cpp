@@ -208,23 +208,34 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// An answer written into r_temp.txt itself is made whole first where it
+// fits in this many bytes, and leaves in one write: a kill that cannot be
+// caught finds it either not begun or written.
+constexpr std::size_t kWholeInPlace = std::size_t{16} << 20;
+
 void answerInto(AnswerFile& answer, DateStyle style) {
   // One file for the whole run: its size and identity come from the open
   // file, never again from its name.
   FileIdentity seen;
   std::unique_ptr<std::FILE, CloseFile> input(openWhenFree(kInputFileName, seen));
   if (!input || seen.size == 0) return;  // missing, empty or no file: no lines
+  const auto size = static_cast<std::size_t>(seen.size);
   // The answer leaves in blocks of a quarter of the input, between 64 KiB
-  // and 1 MiB: a small answer does not fault in a large buffer.
-  const std::size_t block =
-      std::clamp(static_cast<std::size_t>(seen.size / 4), std::size_t{64} << 10, kWindow);
+  // and 1 MiB, so that a small answer does not fault in a large buffer; in
+  // place, whole, in room for twice the input.
+  const std::size_t block = answer.inPlace()
+                                ? std::clamp(2 * size + 4096, std::size_t{64} << 10, kWholeInPlace)
+                                : std::clamp(size / 4, std::size_t{64} << 10, kWindow);
   FileSink sink(answer.file(), block);
   FileSource source(input.get());
-  exchangeSource(source, static_cast<std::size_t>(seen.size), localClock(), sink, nullptr, style);
-  // Replaced, grown, cut or written while the run read it: what was read
-  // may mix two versions, so no answer is made from it.
-  FileIdentity now;
-  if (!identityOf(input.get(), now) || now != seen) throw InputLost();
+  exchangeSource(source, size, localClock(), sink, nullptr, style);
+  // Grown, cut or written while the run read it, or another file put in
+  // its place: what was read may mix two versions, or be no longer what
+  // the host wrote, so no answer is made from it.
+  FileIdentity now, named;
+  if (!identityOf(input.get(), now) || now != seen || !identityAt(kInputFileName, named) ||
+      named != seen)
+    throw InputLost();
 }
 
 }  // namespace

@@ -31,19 +31,26 @@ bool localDate(CivilDate& date);
 // (Windows sharing or lock violations; never elsewhere).
 std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
 
-// What tells one file's content from another's, read from an open file:
-// which file it is (device and inode; on Windows volume serial and file
-// index), its size, and when its content and its metadata last changed,
-// at the system's full precision. Two readings differ where the file was
-// replaced, grew, shrank or was written in between.
+// What tells one file's content from another's, read from an open file or
+// a name: which file it is (device and inode; on Windows volume serial and
+// file index), its size, and when its content was last written (on Windows
+// LastWriteTime), at the system's full precision. Nothing that an access,
+// an attribute, a mode, a link or a rename changes is part of it. Two
+// readings of one file differ where it grew, shrank or was written in
+// between, unless a rewrite kept the size and landed within one tick of
+// the file system's write clock, or set the write time back.
 struct FileIdentity {
   unsigned long long device = 0, index = 0, size = 0;
-  long long modified = 0, changed = 0;  // in the system's own units
+  long long modified = 0;  // in the system's own units
   bool operator==(const FileIdentity&) const = default;
 };
 
 // The identity of an open file; false where it cannot be read.
 bool identityOf(std::FILE* file, FileIdentity& identity);
+
+// The identity of the file a name stands for now, without opening it for
+// reading; false where there is none or it cannot be read.
+bool identityAt(const char* path, FileIdentity& identity);
 
 // Opens a regular file for reading in binary mode, without sharing
 // restrictions and without ever waiting for a writer (a FIFO): null where
@@ -66,17 +73,28 @@ bool emptyFile(std::FILE* file);
 // ERROR_INVALID_PARAMETER); false where one runs, or it cannot be told.
 bool processIsGone(unsigned long pid);
 
+// The name of this machine, as far as the processes it runs can see:
+// process ids are compared only between runs of one such name (POSIX: the
+// host name and the process id namespace; Windows: the computer name).
+std::string machineName();
+
+// How many seconds ago the file at path was last written; nullopt where
+// that cannot be read.
+std::optional<long long> secondsSinceWritten(const char* path);
+
 // The names in the current folder that begin with prefix.
 std::vector<std::string> namesStartingWith(std::string_view prefix);
 
-// How the process ends, for a run that writes a temporary file:
-// a write past the file size limit fails instead of killing the process
-// (SIGXFSZ is ignored), and SIGTERM, SIGINT and SIGHUP remove the file
-// named by removeOnSignal (a copy is kept) before the process ends as the
-// signal would. An empty path removes nothing. Nothing on Windows, where
+// How the process ends, for a run that writes its answer: a write past
+// the file size limit fails instead of killing the process (SIGXFSZ is
+// ignored), and SIGTERM, SIGINT and SIGHUP remove the file named by
+// removeOnSignal (a copy is kept) and empty the file given to
+// emptyOnSignal before the process ends as the signal would. An empty path
+// removes nothing, a null file empties nothing. Nothing on Windows, where
 // the host ends a program without a signal.
 void endQuietlyOnSignals();
 void removeOnSignal(const char* path);
+void emptyOnSignal(std::FILE* file);
 
 // Creates path, which must not exist yet, for writing in binary mode
 // without sharing restrictions; null when it exists or cannot be made.

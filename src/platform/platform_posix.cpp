@@ -49,8 +49,6 @@ FileIdentity identityOfStat(const struct stat& info) {
   identity.size = static_cast<unsigned long long>(info.st_size);
   identity.modified =
       static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  identity.changed =
-      static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
   return identity;
 }
 
@@ -66,6 +64,13 @@ std::FILE* streamOf(int fd, const char* mode) {
 bool identityOf(std::FILE* file, FileIdentity& identity) {
   struct stat info {};
   if (::fstat(::fileno(file), &info) != 0) return false;
+  identity = identityOfStat(info);
+  return true;
+}
+
+bool identityAt(const char* path, FileIdentity& identity) {
+  struct stat info {};
+  if (::stat(path, &info) != 0) return false;
   identity = identityOfStat(info);
   return true;
 }
@@ -111,6 +116,22 @@ bool processIsGone(unsigned long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+std::string machineName() {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+  std::string name(host);
+  // A container may share the host name but not the process ids.
+  struct stat ns {};
+  if (::stat("/proc/self/ns/pid", &ns) == 0) name += "/" + std::to_string(ns.st_ino);
+  return name;
+}
+
+std::optional<long long> secondsSinceWritten(const char* path) {
+  struct stat info {};
+  if (::stat(path, &info) != 0) return std::nullopt;
+  return static_cast<long long>(::time(nullptr)) - static_cast<long long>(info.st_mtim.tv_sec);
+}
+
 std::vector<std::string> namesStartingWith(std::string_view prefix) {
   std::vector<std::string> names;
   DIR* folder = ::opendir(".");
@@ -125,13 +146,16 @@ std::vector<std::string> namesStartingWith(std::string_view prefix) {
 
 namespace {
 
-// The file a signal removes: a fixed buffer, as a signal handler may only
-// read what is there.
+// The file a signal removes, and the one it empties: fixed, as a signal
+// handler may only read what is there.
 char signalPath[4096];
 volatile std::sig_atomic_t signalPathSet = 0;
+volatile std::sig_atomic_t signalEmpties = -1;  // a descriptor
 
 extern "C" void removeAndEnd(int signal) {
   if (signalPathSet != 0) ::unlink(signalPath);
+  if (signalEmpties >= 0 && ::ftruncate(signalEmpties, 0) != 0) {
+  }
   // Ends the process as the signal would have.
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -155,6 +179,8 @@ void removeOnSignal(const char* path) {
   std::memcpy(signalPath, path, n + 1);
   signalPathSet = 1;
 }
+
+void emptyOnSignal(std::FILE* file) { signalEmpties = file != nullptr ? ::fileno(file) : -1; }
 
 unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
 

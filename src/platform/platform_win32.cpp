@@ -76,14 +76,13 @@ HANDLE handleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandl
 bool identityOfHandle(HANDLE handle, FileIdentity& identity) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info)) return false;
-  FILE_BASIC_INFO basic{};
-  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) return false;
   identity.device = info.dwVolumeSerialNumber;
   identity.index =
       (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   identity.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  identity.modified = basic.LastWriteTime.QuadPart;
-  identity.changed = basic.ChangeTime.QuadPart;
+  identity.modified = static_cast<long long>(
+      (static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+      info.ftLastWriteTime.dwLowDateTime);
   return true;
 }
 
@@ -110,6 +109,17 @@ std::FILE* streamOf(HANDLE handle, int flags, const char* mode) {
 
 bool identityOf(std::FILE* file, FileIdentity& identity) {
   return identityOfHandle(handleOf(file), identity);
+}
+
+bool identityAt(const char* path, FileIdentity& identity) {
+  // No access to the content: only its attributes, whoever holds it.
+  const HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool read = identityOfHandle(handle, identity);
+  CloseHandle(handle);
+  return read;
 }
 
 std::FILE* openRegularFile(const char* path, FileIdentity& identity, bool* busy) {
@@ -160,6 +170,25 @@ bool processIsGone(unsigned long pid) {
   return GetLastError() == ERROR_INVALID_PARAMETER;
 }
 
+std::string machineName() {
+  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = sizeof name;
+  if (!GetComputerNameA(name, &size)) return {};
+  return std::string(name, size);
+}
+
+std::optional<long long> secondsSinceWritten(const char* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return std::nullopt;
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) {
+    return static_cast<long long>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                  t.dwLowDateTime);
+  };
+  return (ticks(now) - ticks(data.ftLastWriteTime)) / 10000000;  // 100 ns ticks
+}
+
 std::vector<std::string> namesStartingWith(std::string_view prefix) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found{};
@@ -176,6 +205,7 @@ std::vector<std::string> namesStartingWith(std::string_view prefix) {
 
 void endQuietlyOnSignals() {}
 void removeOnSignal(const char*) {}
+void emptyOnSignal(std::FILE*) {}
 
 unsigned long processId() { return GetCurrentProcessId(); }
 
