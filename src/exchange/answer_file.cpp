@@ -36,7 +36,7 @@ bool copyInto(std::FILE* from, std::FILE* to) {
 // is gone, or one whose process is not here and that has not been written
 // for kLeftoverAge seconds (a run in a container, or on another PC that
 // writes to the same folder, has ids that mean nothing here).
-constexpr long long kLeftoverAge = 10 * 60;
+constexpr long long kLeftoverAge = 10LL * 60;
 
 // What a temporary file's name tells of its run: path "." machine "-" pid
 // "-" n ".tmp", machine being 8 hexadecimal digits (machineTag); or path
