@@ -535,13 +535,17 @@ TEST_F(BlackBoxTest, EveryDateStyleFillsTheBrackets) {
     EXPECT_EQ(result.output, head + date + "]\x81\x9B^o\x81\x9C\r\n");
   }
   // A settings file that cannot be used is as none.
-  for (const char* settings : {"[date]\nstyle = reiwa\n", "style = wareki\n", "\xFF\xFE\x00"}) {
+  const std::string large = "[date]\nstyle = wareki\n" + std::string(64 << 10, ';');
+  for (const std::string& settings :
+       {std::string("[date]\nstyle = reiwa\n"), std::string("style = wareki\n"),
+        std::string("\xFF\xFE\x00", 3), large}) {
     const std::string plain = tool_;
     tool_ = copyWithSettings(plain, root_ / "bin", settings);
     input("ch 0 0 0 0 \"[]\n");
     ToolRun result = run();
     tool_ = plain;
-    EXPECT_EQ(result.output, "ch 0 0 0 0 \"[" + styledToday("iso") + "]\r\n") << settings;
+    EXPECT_EQ(result.output, "ch 0 0 0 0 \"[" + styledToday("iso") + "]\r\n")
+        << settings.substr(0, 40);
   }
 }
 

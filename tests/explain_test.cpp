@@ -354,6 +354,14 @@ TEST_F(ExplainTest, ShowsTheDateStyleAndWhereItCameFrom) {
   text = explain(input);
   EXPECT_NE(text.find("の style が [date] の項目の外にあるため"), std::string::npos) << text;
   EXPECT_NE(text.find("日付の書き方: iso（既定）"), std::string::npos) << text;
+  // A file larger than 64 KiB is not read, though its style would do.
+  const std::string large = "[date]\nstyle = wareki\n" + std::string(64 << 10, ';') + "\n";
+  tool_ = copyWithSettings(plain, temp_.path() / "bin", large) + " --lang en";
+  text = explain(input);
+  EXPECT_NE(text.find("is larger than 64 KiB, so it is not read"), std::string::npos) << text;
+  EXPECT_NE(text.find("date style: iso, the default\n"), std::string::npos) << text;
+  tool_ = copyWithSettings(plain, temp_.path() / "bin", large) + " --lang ja";
+  EXPECT_NE(explain(input).find("64 KiB より大きいため読み込みません"), std::string::npos);
   tool_ = plain;
 }
 

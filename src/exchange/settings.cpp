@@ -11,7 +11,6 @@ namespace formtext {
 namespace {
 
 // A settings file larger than this is no settings file.
-constexpr std::size_t kMostBytes = 64 << 10;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -80,13 +79,14 @@ Settings readSettings() {
     char block[4096];
     for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) {
       bytes.append(block, n);
-      if (bytes.size() > kMostBytes) break;
+      if (bytes.size() > kMostSettingsBytes) break;
     }
-    read = std::ferror(file) == 0 && bytes.size() <= kMostBytes;
+    read = std::ferror(file) == 0;
     std::fclose(file);
   }
-  if (read) settings = parseSettings(bytes);
+  if (read && bytes.size() <= kMostSettingsBytes) settings = parseSettings(bytes);
   if (!read) settings.problem = Settings::Problem::kUnreadable;
+  if (read && bytes.size() > kMostSettingsBytes) settings.problem = Settings::Problem::kTooLarge;
   settings.path = path;
   return settings;
 }

@@ -5,8 +5,9 @@
 //   [date]
 //   style = wareki
 //
-// A settings file that cannot be used (it does not read, names an unknown
-// style, or gives the style outside [date]) is as none: the default style,
+// A settings file that cannot be used (it does not read, is larger than
+// kMostSettingsBytes, names an unknown style, or gives the style outside
+// [date]) is as none: the default style,
 // and a problem to report for the explanation. A UTF-8 byte-order mark is
 // allowed; the text may be UTF-8 or code page 932 (only ASCII means
 // anything); lines end in LF or CR LF; lines that begin with ; or # are
@@ -16,6 +17,7 @@
 
 #include "exchange/room.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,13 +25,15 @@
 
 namespace formtext {
 
-// The settings file's name.
+// The settings file's name, and the most bytes it may have: a larger one
+// is not read at all.
 inline constexpr const char* kSettingsFileName = "formtext.ini";
+inline constexpr std::size_t kMostSettingsBytes = 64 << 10;
 
 struct Settings {
   DateStyle dateStyle = DateStyle::kIso;
   // Why the file was not used; kNone where it was, or there is none.
-  enum class Problem { kNone, kUnreadable, kUnknownStyle, kWrongSection };
+  enum class Problem { kNone, kUnreadable, kTooLarge, kUnknownStyle, kWrongSection };
   Problem problem = Problem::kNone;
   bool fromFile = false;  // the style came from the file
   std::string path;       // the file looked for, UTF-8; empty where no folder was found

@@ -101,6 +101,9 @@ void Explainer::settingsUsed(const Settings& settings) {
     case Settings::Problem::kUnreadable:
       say(fill(words_.settingsUnreadable, {settings.path}));
       break;
+    case Settings::Problem::kTooLarge:
+      say(fill(words_.settingsTooLarge, {settings.path}));
+      break;
     case Settings::Problem::kUnknownStyle:
       say(fill(words_.settingsUnknownStyle, {settings.path, toUtf8(settings.value)}));
       break;

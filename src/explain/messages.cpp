@@ -19,6 +19,9 @@ constexpr Messages kEnglish = {
     .dateStyleFallback = "date style: {0}, the default",
     .settingsUnreadable =
         "warning: the settings file {0} cannot be read, so the default date style is used",
+    .settingsTooLarge =
+        "warning: the settings file {0} is larger than 64 KiB, so it is not read and the default "
+        "date style is used",
     .settingsUnknownStyle =
         "warning: the settings file {0} names the date style \"{1}\", which does not exist, so "
         "the default is used; the styles are iso, iso-padded, slash, slash-padded, kanji, wareki "
@@ -119,6 +122,9 @@ constexpr Messages kJapanese = {
     .dateStyleDefault = "日付の書き方: {0}（既定。{1} に設定ファイルはありません）",
     .dateStyleFallback = "日付の書き方: {0}（既定）",
     .settingsUnreadable = "注意: 設定ファイル {0} を読めないため、既定の日付の書き方を使います",
+    .settingsTooLarge =
+        "注意: 設定ファイル {0} は 64 KiB "
+        "より大きいため読み込みません。既定の日付の書き方を使います",
     .settingsUnknownStyle =
         "注意: 設定ファイル {0} の日付の書き方「{1}」はありません。既定の書き方を使います。"
         "使える書き方は iso、iso-padded、slash、slash-padded、kanji、wareki、wareki-short です",

@@ -18,7 +18,7 @@ enum class Language { kEnglish, kJapanese };
 struct Messages {
   std::string_view warnBom, warnUtf8, warnBytes;
   std::string_view dateStyle, dateStyleDefault, dateStyleFallback, settingsUnreadable,
-      settingsUnknownStyle, settingsWrongSection;
+      settingsTooLarge, settingsUnknownStyle, settingsWrongSection;
   std::string_view clickX, clickNone, clickUnread, notReadBefore, widthTable, spacingTable, none;
   std::string_view line, noForm, written, form, metrics, head, headDetail, blank, click, cells;
   std::string_view glyph, hitMark, zone, zoneOpen, leftOut;
