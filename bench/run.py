@@ -93,6 +93,7 @@ def main():
         ("one long item 16 MB", os.path.join(data, "long-16.txt")),
         ("10 million empty lines", os.path.join(data, "empty.txt")),
         ("10 million empty lines (CR LF)", os.path.join(data, "empty-crlf.txt")),
+        ("a drawing of 8 MB (CR LF)", os.path.join(data, "drawing-8m.txt")),
         ("a drawing (CR LF)", os.path.join(data, "drawing.txt")),
     ]
     if args.only:

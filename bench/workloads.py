@@ -8,7 +8,8 @@ empty.txt and empty-crlf.txt (10 million empty lines, LF and CR LF),
 drawing.txt (100 MB as the host writes a drawing: CR LF line ends, nine
 line records to a text item) and host-4k.txt, host-64k.txt and
 host-1m.txt, the drawing's first 4 KB, 64 KB and 1 MB cut at a line end,
-the sizes the host writes for one click. All text is code page 932.
+the sizes the host writes for one click, and drawing-8m.txt, its first
+8 MB, the size a large drawing reaches. All text is code page 932.
 """
 import argparse
 import os
@@ -98,8 +99,9 @@ def main():
                 [lambda r, m=m: m(r).replace(b"\n", b"\r\n") for m in makers], drawing,
                 HEADER.replace(b"\n", b"\r\n"))
     with open(os.path.join(args.out, "drawing.txt"), "rb") as src:
-        head = src.read(1 << 20)
-    for name, size in (("host-4k", 4 << 10), ("host-64k", 64 << 10), ("host-1m", 1 << 20)):
+        head = src.read(8 << 20)
+    for name, size in (("drawing-8m", 8 << 20), ("host-4k", 4 << 10), ("host-64k", 64 << 10),
+                       ("host-1m", 1 << 20)):
         with open(os.path.join(args.out, name + ".txt"), "wb") as out:
             out.write(head[: head.rfind(b"\n", 0, size) + 1])
 
