@@ -32,6 +32,16 @@ std::string fromConsole(std::string bytes) {
 
 class ExplainTest : public ::testing::Test {
  protected:
+  // What --forms says of input in the language, and its exit status.
+  std::string forms(std::string_view input, const char* language, int& status) {
+    writeFile(temp_.path() / "jwc_temp.txt", input);
+    status = runIn(temp_.path(), tool_ + " --forms --lang " + language, temp_.path() / "console");
+    EXPECT_FALSE(fs::exists(temp_.path() / "r_temp.txt"));
+    std::string text = fromConsole(readFile(temp_.path() / "console"));
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+  }
+
   void SetUp() override {
     ASSERT_TRUE(commandFromEnv("FORMTEXT_EXPLAIN", tool_))
         << "FORMTEXT_EXPLAIN names the command to test";
@@ -75,10 +85,10 @@ TEST_F(ExplainTest, TheWorkedExample) {
   EXPECT_NE(explain(sj("hcw 2\nhcd 0\nch 0 0 0 0 \"○\n")).find("  click x -100000\n"),
             std::string::npos);
   // Each glyph with the zone of clicks that flip it: up to the next glyph's
-  // left edge, the last one up to the end of the item.
+  // left edge, the last one open to the right.
   EXPECT_NE(text.find("     1  ○  0  glyph  zone (0, 4]  <- hit\n"
                       "     2  A  2.5\n"
-                      "     3  ○  4  glyph  zone (4, 7.5]\n"
+                      "     3  ○  4  glyph  zone (4, ...)\n"
                       "     4  B  6.5\n"),
             std::string::npos)
       << text;
@@ -269,8 +279,8 @@ TEST_F(ExplainTest, CommandLine) {
   };
   std::string out, errors;
   EXPECT_EQ(status("--help", &out), 0);
-  EXPECT_NE(out.find("usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--detail] [--lang "
-                     "ja|en] [FILE]"),
+  EXPECT_NE(out.find("usage: formtext-explain [--forms] [--svg FILE] [--out FILE] [--all] "
+                     "[--detail] [--lang ja|en] [FILE]"),
             std::string::npos)
       << out;
   EXPECT_EQ(status("--version", &out), 0);
@@ -476,6 +486,94 @@ TEST_F(ExplainTest, TheBundledExample) {
     ++zones;
   EXPECT_EQ(zones, 3u + 3u + 1u);
   EXPECT_NE(svg.find("<rect class=\"zone hit\""), std::string::npos);
+}
+
+// --forms names each problem at its line, in both languages, and its exit
+// status says that it found one; a drawing without problems says so.
+TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
+  const std::string head = "hp1ch 3.4 10\nhcw 2 3 4\nhcd 0.5 1 1.5\ncn1\ncc0\n";
+  const struct {
+    const char* name;
+    std::string drawing;  // UTF-8; the problem stands on line 7
+    const char* english;
+    const char* japanese;
+  } table[] = {
+      {"no table entry", head + "cn5\nch 0 0 20 0 \"○A\n",
+       "line 7: size class 5 (of \"cn5\") has no entry in the hcw table",
+       "7 行目: 文字種 5（「cn5」）が hcw の表にありません"},
+      {"an entry that does not read", "hp1ch 3.4 10\nhcw 2 x\nhcd 0.5 1\ncn1\ncc0\ncn2\nch 0 0 20 0 \"○\n",
+       "line 7: entry 2 of the hcw table, \"x\", does not read as a number",
+       "7 行目: hcw の表の 2 番目の値「x」が数値として読めません"},
+      {"word 1", head + "x\nch x1 0 20 0 \"○\n", "line 7: the first number of the item, \"x1\"",
+       "7 行目: この文字の、1 つ目の数値「x1」が読めません"},
+      {"word 3", head + "x\nch 1 0 mm 0 \"□\n", "line 7: the second number of the item, \"mm\"",
+       "7 行目: この文字の、2 つ目の数値「mm」が読めません"},
+      {"metrics not usable", head + "cn0 -2 0 0.5\nch 0 0 20 0 \"○A○\n",
+       "line 7: width -2 and spacing 0.5 are not usable", "7 行目: 文字幅 -2、文字間隔 0.5 が使えません"},
+      {"an empty zone", head + "cn0 2 0 -3\nch 0 0 20 0 \"○○\n",
+       "line 7: ○ (first character, x = 0) cannot be clicked",
+       "7 行目: ○（1 文字目、x = 0）はクリックできません"},
+      {"full-width brackets", head + "x\nch 0 0 20 0 \"受付日［］\n", "line 7: the item holds a full-width ［ ］",
+       "7 行目: 全角の ［ ］ があります"},
+      {"a full-width marker", head + "x\nch 0 0 20 0 \"○＾お●\n",
+       "line 7: the item holds a full-width ＾, ｏ or お", "7 行目: 選択の印 ^o● の所に全角の"},
+      {"only ●", head + "x\nch 0 0 20 0 \"●A\n", "line 7: the item's only glyph is ●",
+       "7 行目: 記号が ● だけなので"},
+      {"an alignment without a digit", head + "x\ncc\nch 0 0 20 0 \"○\n",
+       "line 7: the alignment record \"cc\" has no digit", "7 行目: 文字寄せの行「cc」の cc の後に"},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    int status = -1;
+    std::string text = forms(sj(row.drawing), "en", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(text.find("problems, the first at line 7:"), std::string::npos) << text;
+    EXPECT_NE(text.find(row.english), std::string::npos) << text;
+    text = forms(sj(row.drawing), "ja", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(text.find("（最初は 7 行目）"), std::string::npos) << text;
+    EXPECT_NE(text.find(row.japanese), std::string::npos) << text;
+  }
+  // A failure names the label the host would show, and says that the lines
+  // after it are not written.
+  int status = -1;
+  std::string text = forms(sj(head + "cn5\nch 0 0 20 0 \"○A\n"), "en", status);
+  EXPECT_NE(text.find("shows the label \"文字幅と文字間隔を把握\", and the lines after it are not written"),
+            std::string::npos)
+      << text;
+  // Without problems: exit 0, every glyph with its zone, the last open.
+  text = forms(sj(head + "ch 0 0 20 0 \"○A○B 日付[]\n"), "en", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(text.find("forms: 1 form items, 2 glyphs, 1 date fields\nno problem found"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  ○ (first, x = 0): a click in (0, 4] writes ○^o●\n"
+                      "  ○ (third, x = 4): a click anywhere right of x = 4 writes ○^o●\n"),
+            std::string::npos)
+      << text;
+  // No click record is fine for a check.
+  text = forms(sj("hcw 2\nhcd 0.5\nch 0 0 20 0 \"□\n"), "en", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(text.find("no click record: fine for a check"), std::string::npos) << text;
+  // A file that cannot be read: exit 2.
+  fs::remove(temp_.path() / "jwc_temp.txt");
+  EXPECT_EQ(runIn(temp_.path(), tool_ + " --forms", temp_.path() / "console"), 2);
+}
+
+// A drawing of many items gives a bounded report: the first items in full,
+// a count of the rest, every problem counted (an item whose only mark is a
+// look-alike is a problem, not a form item).
+TEST_F(ExplainTest, FormsOfALargeDrawingStayBounded) {
+  std::string drawing = "hp1ch 3.4 10\nhcw 2\nhcd 0.5\n";
+  for (int i = 0; i < 100000; ++i) drawing += i % 1000 == 0 ? "ch 0 0 1 0 \"受付日［］\n" : "ch 0 0 1 0 \"○A□\n";
+  int status = -1;
+  const std::string text = forms(sj(drawing), "en", status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(text.find("forms: 99900 form items, 199800 glyphs"), std::string::npos)
+      << text.substr(0, 300);
+  EXPECT_NE(text.find("100 problems, the first at line 4:"), std::string::npos);
+  EXPECT_NE(text.find("99700 more form items are not listed"), std::string::npos);
+  EXPECT_LT(text.size(), 200u << 10);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // click, the metrics it picks, the x of every character and its click zone,
 // and which glyph the click hits, or why none. Writes no r_temp.txt.
 //
-// Usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--detail] [--lang ja|en] [FILE]
+// Usage: formtext-explain [--forms] [--svg FILE] [--out FILE] [--all] [--detail]
+//                         [--lang ja|en] [FILE]
+// --forms checks every form of the file instead: the zones of its glyphs,
+// and every problem, with an exit status that tells whether it found one.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,6 +16,7 @@
 #include "exchange/exchange_run.h"
 #include "explain/encoding_check.h"
 #include "explain/explain.h"
+#include "explain/forms.h"
 #include "explain/svg.h"
 #include "platform/platform.h"
 
@@ -29,6 +33,7 @@ struct Command {
   std::optional<std::pair<std::string, std::string>> compare;
   bool all = false;
   bool detail = false;
+  bool forms = false;
   bool help = false;
   bool version = false;
   Language language = userLanguageIsJapanese() ? Language::kJapanese : Language::kEnglish;
@@ -64,6 +69,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
       command.out = args[++i];
     } else if (arg == "--all") {
       command.all = true;
+    } else if (arg == "--forms") {
+      command.forms = true;
     } else if (arg == "--detail") {
       command.detail = true;
     } else if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?" || arg == "/h") {
@@ -183,11 +190,75 @@ std::optional<std::string_view> readProblem(const std::string& path, const Messa
   }
 }
 
+// Writes UTF-8 text to the console, or to a file for Notepad (CR LF).
+void writeText(std::FILE* text, std::string_view piece) {
+  if (text == stdout) {
+    writeUtf8(stdout, piece);
+    return;
+  }
+  std::string lines;
+  lines.reserve(piece.size() + piece.size() / 16);
+  for (const char c : piece) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  std::fwrite(lines.data(), 1, lines.size(), text);
+}
+
+// Writes svg to path; false where it cannot.
+bool writeSvg(const std::string& path, const std::string& svg) {
+  std::FILE* out = openUtf8(path, "wb");
+  const bool written = out != nullptr && std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
+  return out != nullptr && std::fclose(out) == 0 && written;
+}
+
+// --forms: 0 no problem, 1 problems found, 2 the file could not be read
+// or the picture not written.
+int checkTheForms(const Command& command, std::FILE* file, std::FILE* text) {
+  const Messages& words = messagesFor(command.language);
+  std::string bytes;
+  char block[1 << 16];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
+  if (std::ferror(file) != 0) {
+    err(fill(words.cannotRead, {command.input, words.unreadable}) + "\n");
+    return 2;
+  }
+  const Settings settings = readSettings();
+  const FormsReport report = checkForms(bytes, localClock(), settings.dateStyle);
+  writeText(text, formsText(report, command.language));
+  if (command.svg) {
+    Picture picture;
+    picture.title = std::string(words.formsSvgTitle);
+    std::size_t problem = 0;
+    for (const FormItem& item : report.shown) {
+      if (!item.form) continue;
+      if (picture.rows.size() == kPictureRows) {
+        ++picture.formsLeftOut;
+        continue;
+      }
+      PictureRow row;
+      row.line = item.line;
+      row.cells = item.cells;
+      row.total = item.cells.size();
+      while (problem < report.problems.size() && report.problems[problem].line < item.line)
+        ++problem;
+      row.problem = problem < report.problems.size() && report.problems[problem].line == item.line;
+      picture.rows.push_back(std::move(row));
+    }
+    if (!writeSvg(*command.svg, explanationSvg(picture, command.language))) {
+      err(fill(words.cannotWrite, {*command.svg}) + "\n");
+      return 2;
+    }
+    writeText(text, fill(words.svgWritten, {*command.svg}) + "\n");
+  }
+  return report.problemCount == 0 ? 0 : 1;
+}
+
 int run(const Command& command) {
   const Messages& words = messagesFor(command.language);
   auto cannotRead = [&](std::string_view reason) {
     err(fill(words.cannotRead, {command.input, reason}) + "\n");
-    return 1;
+    return command.forms ? 2 : 1;
   };
   if (auto problem = readProblem(command.input, words)) return cannotRead(*problem);
   std::FILE* file = openUtf8(command.input, "rb");
@@ -215,6 +286,16 @@ int run(const Command& command) {
     std::fwrite("\xEF\xBB\xBF", 1, 3, text);
   }
   int status = 0;
+  if (command.forms) {
+    status = checkTheForms(command, file, text);
+    std::fclose(file);
+    if (text != stdout && std::fclose(text) != 0) {
+      err(fill(words.cannotWrite, {*command.out}) + "\n");
+      status = 2;
+    }
+    std::fflush(stdout);
+    return status;
+  }
   try {
     FileSource source(file);
     // The encoding first, so that its warning stands at the top.

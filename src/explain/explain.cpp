@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
+#include "explain/forms.h"
 #include "platform/platform.h"
 #include "text/byte_classes.h"
 #include "text/text_bytes.h"
@@ -21,8 +23,6 @@ constexpr std::size_t kShowAll = kHead + kTail + 2 * kAround + 10;
 // Glyph rows a long item lists at most besides those, and the glyphs on
 // each side of the click, which are always listed.
 constexpr std::size_t kGlyphRows = 50;
-// Forms the picture draws at most.
-constexpr std::size_t kPictureRows = 40;
 // The explanation is handed on in pieces of about this size.
 constexpr std::size_t kFlushAt = 1 << 20;
 
@@ -249,14 +249,28 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
   const bool drawn = options_.picture && picture_.rows.size() < kPictureRows;
   say(words_.cells);
   CellWalk cells = walk();
-  // A glyph's zone ends at the next glyph's left x: a second walk runs
-  // ahead to it, never back, so the whole item is walked twice at most.
+  // A glyph's zone ends at the least left x of the glyphs after it (the
+  // toggle visits the cells from the last), and the last one's is open to
+  // the right. Where left x never falls along the text (finite metrics,
+  // not negative), that is the next glyph's: a second walk runs ahead to
+  // it, never back, so the whole item is walked twice at most. Else the
+  // glyphs' left x are kept, to take the least from the end.
+  const TextMetrics& metrics = layout.metrics;
+  const bool rising = std::isfinite(metrics.charWidth) && std::isfinite(metrics.charSpacing) &&
+                      metrics.charWidth >= 0 && metrics.charSpacing >= 0;
+  std::vector<double> leastAfter;  // where not rising: for each glyph, in order
+  if (!rising) {
+    std::vector<CharCell> all = layoutCells(edited, s, metrics, layout.headX);
+    for (const GlyphZone& zone : glyphZones(all)) leastAfter.push_back(zone.zoneEnd);
+  }
+  std::size_t glyphsSeen = 0;
   CellWalk ahead = walk();
   std::optional<std::pair<std::size_t, double>> nextGlyph;
   auto zoneEndOf = [&](std::size_t i) {
+    if (!rising) return leastAfter[glyphsSeen++];
     while (!nextGlyph || nextGlyph->first <= i) {
       CharCell cell;
-      if (!ahead.next(cell)) return end;
+      if (!ahead.next(cell)) return std::numeric_limits<double>::infinity();
       const std::size_t j = ahead.index() - 1;
       if (j > i && glyphOf(cell.bytes) != nullptr) nextGlyph = {j, cell.leftX};
     }
@@ -268,6 +282,7 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
     const std::size_t i = cells.index() - 1;
     const Glyph* glyph = glyphOf(cell.bytes);
     const double zoneEnd = glyph != nullptr ? zoneEndOf(i) : end;
+    const bool open = zoneEnd == std::numeric_limits<double>::infinity();
     if (hit.found() && i == hit.cell)
       hitAt = static_cast<std::size_t>(cell.bytes.data() - edited.data());
     if (!shown(i, glyph != nullptr)) {
@@ -285,7 +300,8 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
     text += "  " + formatNumber(cell.leftX);
     if (glyph != nullptr) {
       text += "  " + std::string(words_.glyph) + "  " +
-              fill(words_.zone, {formatNumber(cell.leftX), formatNumber(zoneEnd)});
+              (open ? fill(words_.zoneOpen, {formatNumber(cell.leftX)})
+                    : fill(words_.zone, {formatNumber(cell.leftX), formatNumber(zoneEnd)}));
     }
     if (hit.found() && i == hit.cell) text += "  " + std::string(words_.hitMark);
     say(text);

@@ -40,8 +40,8 @@ struct ShownCell {
   double leftX = 0;
   double width = 0;  // a two-byte character is the width, a one-byte half
   bool glyph = false;
-  // A glyph flips for a click right of leftX up to here: the next glyph's
-  // left x, or the end of the item for the last glyph.
+  // A glyph flips for a click right of leftX up to here: the least left x
+  // of the glyphs after it, or infinity for the last glyph.
   double zoneEnd = 0;
 };
 
@@ -51,11 +51,16 @@ struct PictureRow {
   std::vector<ShownCell> cells;  // in order; where indices jump, some were left out
   std::size_t total = 0;         // characters of the item
   std::size_t hit = kNoCell;
-  std::string written;  // what the hit glyph became
+  std::string written;   // what the hit glyph became
+  bool problem = false;  // drawn in red: the check of the forms found one here
 };
 
+// Forms a picture draws at most.
+inline constexpr std::size_t kPictureRows = 40;
+
 struct Picture {
-  std::optional<double> clickX;  // none: no click record
+  std::string title;             // empty: the click's
+  std::optional<double> clickX;  // none: no click record, or none to draw
   std::vector<PictureRow> rows;
   std::size_t formsLeftOut = 0;
   std::string failure;  // where and under which label the run failed; empty: it did not

@@ -74,18 +74,76 @@ constexpr Messages kEnglish = {
     .svgAxis = "x (drawing units)",
     .svgLeftOut = "{0} left out",
     .svgMoreForms = "{0} more forms are not drawn",
+    .formsSummary = "forms: {0} form items, {1} glyphs, {2} date fields",
+    .formsNoProblem = "no problem found: every glyph can be clicked",
+    .formsProblems = "{0} problems, the first at line {1}:",
+    .formsMoreProblems = "  ... and {0} more problems",
+    .formsProblemAt = "line {0}: {1}",
+    .formsClick = "click x in this file: {0} (the zones do not depend on it)",
+    .formsNoClick = "no click record: fine for a check, as the zones do not depend on it",
+    .formsDates = "  date fields ([]): {0}, filled with the date of the click",
+    .formsWhich = "{0} ({1}, x = {2})",
+    .formsGlyph = "  {0}: a click in ({1}, {2}] writes {3}",
+    .formsGlyphOpen = "  {0}: a click anywhere right of x = {1} writes {2}",
+    .formsGlyphUnreached = "  {0}: no click reaches it",
+    .formsMoreItems = "{0} more form items are not listed; their problems are counted above",
+    .formsStops =
+        "; the drawing program then shows the label \"{0}\", and the lines after it are not "
+        "written",
+    .formsClickUnread =
+        "word 1 of the click record, \"{0}\", does not read as a number; the drawing program must "
+        "write the click x as a number",
+    .formsAlignmentUnread =
+        "the alignment record \"{0}\" has no digit after cc; write cc0 (start), cc1 (centre) or "
+        "cc2 (end)",
+    .formsNoEntry =
+        "size class {1} (of \"{0}\") has no entry in the {2} table, whose entries are 1 to {3}; "
+        "choose a size class the table has, or add its entry",
+    .formsNoTable =
+        "size class {1} (of \"{0}\") has no entry: the file has no {2} table; the drawing "
+        "program must write one",
+    .formsEntryUnread = "entry {1} of the {0} table, \"{2}\", does not read as a number",
+    .formsCn0Unread = "word {1} of the size-class record \"{0}\", \"{2}\", does not read as a number",
+    .formsClassUnread = "the size-class record \"{0}\" has no class digit after cn",
+    .formsWordUnread =
+        "the {0} number of the item, \"{1}\", does not read; write it as a plain number such as "
+        "12.5",
+    .formsFirst = "first",
+    .formsSecond = "second",
+    .formsMetricsUnusable =
+        "width {0} and spacing {1} are not usable (not finite, a width not above 0 or a spacing "
+        "below 0): glyphs may be out of reach or their zones overlap; check the hcw and hcd "
+        "tables or the cn0 record",
+    .formsEmptyZone =
+        "{0} ({1} character, x = {2}) cannot be clicked: its zone, up to x = {3}, is empty, as a "
+        "later glyph does not start right of it",
+    .formsLookAlikeDate =
+        "the item holds a full-width ［ ］ pair, which never gets the date; type [] half-width "
+        "(with the input method off)",
+    .formsLookAlikeMarker =
+        "the item holds a full-width ＾, ｏ or お where a selection marker ^o● would "
+        "stand; it is no marker; type ^o half-width",
+    .formsDotsOnly =
+        "the item's only glyph is ●, which makes no form: no click flips it; use ○ for a "
+        "radio button",
+    .formsSvgTitle = "formtext: the forms of the file (glyphs yellow, click zones shaded, problems red)",
     .usage =
-        "usage: formtext-explain [--svg FILE] [--out FILE] [--all] [--detail] [--lang ja|en] "
-        "[FILE]\n"
+        "usage: formtext-explain [--forms] [--svg FILE] [--out FILE] [--all] [--detail] "
+        "[--lang ja|en] [FILE]\n"
         "  Shows what formtext sees in an exchange file (jwc_temp.txt in the current\n"
         "  folder unless FILE is given): the click, the metrics, the left x of every\n"
         "  character and which glyph the click flips. Writes no r_temp.txt.\n"
+        "  --forms      checks every form of the file before anyone clicks: the zone\n"
+        "               where a click flips each glyph, and every problem found\n"
         "  --svg FILE   also draws the forms to scale into an SVG picture\n"
         "  --out FILE   writes the explanation to FILE (UTF-8, for Notepad)\n"
         "  --all        lists every character of long text items\n"
         "  --detail     shows how each figure is worked out\n"
         "  --lang ja|en the language (default: the user's)\n"
-        "  --version    the version\n",
+        "  --version    the version\n"
+        "  Exit status: 0 done (with --forms: no problem found), 1 the file could\n"
+        "  not be read or written (with --forms: problems found), 2 wrong arguments\n"
+        "  (with --forms: also a file that cannot be read).\n",
     .unknownOption = "formtext-explain: unknown option {0}",
     .missingValue = "formtext-explain: {0} needs a value",
     .twoFiles = "formtext-explain: give one FILE only",
@@ -174,19 +232,61 @@ constexpr Messages kJapanese = {
     .svgAxis = "x（図面の単位）",
     .svgLeftOut = "{0} 文字省略",
     .svgMoreForms = "ほかの {0} 個のフォームは描いていません",
+    .formsSummary = "フォーム: フォームの文字 {0} 個、記号 {1} 個、日付欄 {2} 個",
+    .formsNoProblem = "問題は見つかりませんでした。どの記号もクリックできます",
+    .formsProblems = "問題が {0} 件あります（最初は {1} 行目）:",
+    .formsMoreProblems = "  ...ほかに {0} 件の問題があります",
+    .formsProblemAt = "{0} 行目: {1}",
+    .formsClick = "このファイルのクリック位置 x: {0}（クリック範囲はクリック位置によりません）",
+    .formsNoClick = "クリック位置の行はありません。クリック範囲はクリック位置によらないので、確認には差し支えありません",
+    .formsDates = "  日付欄（[]）が {0} 個あり、クリックした日の日付が入ります",
+    .formsWhich = "{0}（{1}、x = {2}）",
+    .formsGlyph = "  {0}: x が {1} より大きく {2} 以下の所をクリックすると {3} になります",
+    .formsGlyphOpen = "  {0}: x が {1} より大きい所をクリックすると {2} になります",
+    .formsGlyphUnreached = "  {0}: どこをクリックしても切り替わりません",
+    .formsMoreItems = "ほかに {0} 個のフォームの文字があります。一覧は省きますが、問題は上の件数に含みます",
+    .formsStops = "。作図ソフトには「{0}」と表示され、この行から後は書き出されません",
+    .formsClickUnread =
+        "クリック位置の行の 1 つ目の数値「{0}」が読めません。作図ソフトがクリック位置を数値で書く必要があります",
+    .formsAlignmentUnread =
+        "文字寄せの行「{0}」の cc の後に数字がありません。cc0（左）、cc1（中央）、cc2（右）のどれかにしてください",
+    .formsNoEntry =
+        "文字種 {1}（「{0}」）が {2} の表にありません（表にあるのは 1～{3}）。表にある文字種を選ぶか、表に値を足してください",
+    .formsNoTable =
+        "文字種 {1}（「{0}」）の値がありません。ファイルに {2} の表がないため、作図ソフトが書く必要があります",
+    .formsEntryUnread = "{0} の表の {1} 番目の値「{2}」が数値として読めません",
+    .formsCn0Unread = "文字種の行「{0}」の {1} 語目「{2}」が数値として読めません",
+    .formsClassUnread = "文字種の行「{0}」の cn の後に数字がありません",
+    .formsWordUnread = "この文字の、{0}数値「{1}」が読めません。12.5 のような数値にしてください",
+    .formsFirst = "1 つ目の",
+    .formsSecond = "2 つ目の",
+    .formsMetricsUnusable =
+        "文字幅 {0}、文字間隔 {1} が使えません（有限でないか、幅が 0 以下か、間隔が負です）。クリックできない記号や、範囲が重なる記号があります。hcw・hcd の表か cn0 の行を確かめてください",
+    .formsEmptyZone =
+        "{0}（{1}、x = {2}）はクリックできません。後ろの記号がその右から始まらないため、クリック範囲（x = {3} まで）が空です",
+    .formsLookAlikeDate =
+        "全角の ［ ］ があります。ここには日付が入りません。日本語入力をオフにして、半角の [] を入力してください",
+    .formsLookAlikeMarker =
+        "選択の印 ^o● の所に全角の ＾、ｏ、お があります。印になりません。半角の ^o を入力してください",
+    .formsDotsOnly =
+        "記号が ● だけなので、フォームになりません。クリックしても切り替わりません。ラジオボタンには ○ を使ってください",
+    .formsSvgTitle = "formtext: ファイルのフォーム（記号は黄色、クリック範囲は網かけ、問題は赤）",
     .usage =
-        "使い方: formtext-explain [--svg ファイル] [--out ファイル] [--all] [--detail] [--lang "
-        "ja|en] "
-        "[ファイル]\n"
+        "使い方: formtext-explain [--forms] [--svg ファイル] [--out ファイル] [--all] [--detail] "
+        "[--lang ja|en] [ファイル]\n"
         "  交換ファイル（指定がなければ今のフォルダーの jwc_temp.txt）を formtext が\n"
         "  どう読むかを表示します。クリック位置、文字幅、各文字の左端の x、どの記号が\n"
         "  切り替わるかがわかります。r_temp.txt は書きません。\n"
+        "  --forms         クリックの前に、ファイルのすべてのフォームを確かめます。\n"
+        "                  記号ごとのクリック範囲と、見つかった問題を表示します\n"
         "  --svg ファイル  フォームの図を SVG ファイルに書きます\n"
         "  --out ファイル  説明をファイルに書きます（メモ帳で読める UTF-8）\n"
         "  --all           長い文字列の文字もすべて表示します\n"
         "  --detail        各数値の求め方も表示します\n"
         "  --lang ja|en    表示の言語（既定はユーザーの言語）\n"
-        "  --version       版を表示します\n",
+        "  --version       バージョンを表示します\n"
+        "  終了コード: 0 完了（--forms では問題なし）、1 ファイルを読めないか書けない\n"
+        "  （--forms では問題あり）、2 引数の誤り（--forms では読めないファイルも）\n",
     .unknownOption = "formtext-explain: {0} というオプションはありません",
     .missingValue = "formtext-explain: {0} の後に値が必要です",
     .twoFiles = "formtext-explain: ファイルは一つだけ指定してください",

@@ -127,10 +127,12 @@ std::string explanationSvg(const Picture& picture, Language language) {
       ".zone.hit{fill:#ff9248;fill-opacity:0.55}.char{font-size:15px;text-anchor:middle}"
       ".row{font-size:13px;fill:#333}.tick{font-size:11px;fill:#333;text-anchor:middle}"
       ".click{stroke:#d0021b;stroke-width:2;stroke-dasharray:6 4}"
-      ".becomes{paint-order:stroke;stroke:#fafafa;stroke-width:4px}</style>\n";
+      ".becomes{paint-order:stroke;stroke:#fafafa;stroke-width:4px}"
+      ".problem{stroke:#d0021b;stroke-width:2}.row.problem{fill:#d0021b;stroke:none}</style>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fafafa\"/>\n";
-  const std::string title = showClick ? fill(words.svgTitle, {formatNumber(*picture.clickX)})
-                                      : std::string(words.svgNoClick);
+  const std::string title = !picture.title.empty() ? picture.title
+                            : showClick ? fill(words.svgTitle, {formatNumber(*picture.clickX)})
+                                        : std::string(words.svgNoClick);
   svg += "<text x=\"" + px(kLeft) + "\" y=\"24\" font-size=\"15\">" + escaped(title) + "</text>\n";
   // A failed run says so, in red, under the title: the picture shows only
   // what the run had read.
@@ -151,8 +153,9 @@ std::string explanationSvg(const Picture& picture, Language language) {
   for (std::size_t r = 0; r < picture.rows.size(); ++r) {
     const PictureRow& row = picture.rows[r];
     const double y = kTop + kRowHeight * static_cast<double>(r);
-    svg += "<text class=\"row\" x=\"8\" y=\"" + px(y + 24) + "\">" +
-           escaped(fill(words.svgLine, {std::to_string(row.line)})) + "</text>\n";
+    svg += "<text class=\"row" + std::string(row.problem ? " problem" : "") + "\" x=\"8\" y=\"" +
+           px(y + 24) + "\">" + escaped(fill(words.svgLine, {std::to_string(row.line)})) +
+           "</text>\n";
     std::size_t notDrawn = row.total;
     for (const ShownCell& cell : row.cells) {
       if (!inside(cell.leftX)) continue;
@@ -160,15 +163,19 @@ std::string explanationSvg(const Picture& picture, Language language) {
       const bool hit = cell.index == row.hit;
       const double x0 = X(cell.leftX);
       const double w = std::max(1.0, std::min(cell.width * scale, kLeft + kPlotWidth - x0));
-      if (cell.glyph && cell.zoneEnd > cell.leftX && std::isfinite(cell.zoneEnd)) {
-        // The click zone: right of the left edge, up to the next glyph's.
+      if (cell.glyph && cell.zoneEnd > cell.leftX) {
+        // The click zone: right of the left edge, up to the least left
+        // edge of the glyphs after it; the last one's runs off the right.
         const double x1 = X(std::min(cell.zoneEnd, high));
         svg += "<rect class=\"zone" + std::string(hit ? " hit" : "") + "\" x=\"" + px(x0) +
                "\" y=\"" + px(y + 34) + "\" width=\"" + px(std::max(1.0, x1 - x0)) +
                "\" height=\"6\" data-zone=\"" + formatNumber(cell.leftX) + " " +
                formatNumber(cell.zoneEnd) + "\"/>";
       }
-      const char* kind = hit ? "cell hit" : cell.glyph ? "cell glyph" : "cell";
+      const char* kind = hit           ? "cell hit"
+                         : row.problem ? (cell.glyph ? "cell glyph problem" : "cell problem")
+                         : cell.glyph  ? "cell glyph"
+                                       : "cell";
       svg += "<rect class=\"" + std::string(kind) + "\" x=\"" + px(x0) + "\" y=\"" + px(y) +
              "\" width=\"" + px(w) + "\" height=\"32\" data-left-x=\"" + formatNumber(cell.leftX) +
              "\"/>";

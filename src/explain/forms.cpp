@@ -1,0 +1,400 @@
+#include "explain/forms.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "exchange/output_sink.h"
+#include "text/byte_classes.h"
+#include "text/form_walk.h"
+#include "text/glyphs.h"
+#include "text/padded_view.h"
+#include "text/step_failure.h"
+#include "text/text_bytes.h"
+
+namespace formtext {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The full-width look-alikes an input method types for "[", "]" and "^",
+// and for the "o" of a marker.
+constexpr std::string_view kWideOpen = "\x81\x6D";    // ［
+constexpr std::string_view kWideClose = "\x81\x6E";   // ］
+constexpr std::string_view kWideCaret = "\x81\x4F";   // ＾
+constexpr std::string_view kWideO = "\x82\x8F";       // ｏ
+constexpr std::string_view kHiraganaO = "\x82\xA8";   // お
+
+// The lines of input by the tool's rules: LF ends a line, a CR before it
+// goes with it, 0x1A ends the input.
+std::vector<std::string_view> linesOf(std::string_view in) {
+  in = in.substr(0, in.find('\x1A'));
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < in.size();) {
+    std::size_t end = in.find('\n', start);
+    if (end == std::string_view::npos) end = in.size();
+    std::string_view line = in.substr(start, end - start);
+    if (end < in.size() && line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool isTextItemLine(std::string_view line) {
+  return line.starts_with("ch ") || line.starts_with("cv ");
+}
+
+// Where the text after the first double quote starts; 0 without one.
+std::size_t textStartOf(std::string_view line) {
+  const std::size_t quote = line.find('"');
+  return quote == std::string_view::npos ? 0 : quote + 1;
+}
+
+struct Marks {
+  std::size_t dates = 0;
+  bool dots = false;         // a ● at a character start
+  bool lookAlikeDate = false;
+  bool lookAlikeMarker = false;
+};
+
+// What the line holds at its character starts.
+Marks marksOf(std::string_view line) {
+  Marks marks;
+  bool wideOpen = false;  // a ［ or [ that a ］ may close
+  for (std::size_t p = 0; p < line.size(); p += charLengthAt(line, p)) {
+    const std::string_view rest = line.substr(p);
+    if (rest.starts_with("[]")) ++marks.dates;
+    if (rest.starts_with("\x81\x9C")) marks.dots = true;
+    if (rest.starts_with(kWideOpen) || rest.starts_with("[")) {
+      marks.lookAlikeDate |= rest.starts_with(kWideOpen) &&
+                             (rest.substr(2).starts_with(kWideClose) || rest.substr(2).starts_with("]"));
+      wideOpen = true;
+    } else if (rest.starts_with(kWideClose)) {
+      marks.lookAlikeDate |= wideOpen;
+      wideOpen = false;
+    } else if (rest.starts_with("]")) {
+      wideOpen = false;
+    }
+    if (rest.starts_with(kWideCaret)) {
+      const std::string_view after = rest.substr(2);
+      marks.lookAlikeMarker |=
+          after.starts_with("o") || after.starts_with(kWideO) || after.starts_with(kHiraganaO);
+    }
+    if (rest.starts_with("^")) {
+      const std::string_view after = rest.substr(1);
+      marks.lookAlikeMarker |= after.starts_with(kWideO) || after.starts_with(kHiraganaO);
+    }
+  }
+  return marks;
+}
+
+class Checker {
+ public:
+  Checker(FormsReport& report) : report_(report) {}
+
+  void problem(std::size_t line, FormProblemKind kind, std::vector<std::string> values,
+               Step stops = Step::kNone) {
+    ++report_.problemCount;
+    if (report_.problems.size() < kShownProblems)
+      report_.problems.push_back({line, kind, std::move(values), stops});
+  }
+
+  // Why the metrics of the class line did not read.
+  void metricsFailed(std::size_t line, const TextState& state, const ExchangeHeader& header) {
+    const std::string_view classLine = state.classLine;
+    const std::string where = toUtf8(classLine.substr(0, 40));
+    if (classLine.starts_with("cn0")) {
+      const WordSlots words = splitWords(classLine, 5);
+      for (const int k : {1, 3}) {
+        try {
+          (void)readReal(words[static_cast<std::size_t>(k)]);
+        } catch (const StepFailure&) {
+          problem(line, FormProblemKind::kEntryUnread,
+                  {where, std::to_string(k), toUtf8(words[static_cast<std::size_t>(k)])},
+                  Step::kMetrics);
+          return;
+        }
+      }
+      return;
+    }
+    const char digit = classLine.size() > 2 ? classLine[2] : '\0';
+    if (digit < '0' || digit > '9') {
+      problem(line, FormProblemKind::kClassUnread, {where}, Step::kMetrics);
+      return;
+    }
+    const auto k = static_cast<std::size_t>(digit - '0');
+    for (const bool widths : {true, false}) {
+      const std::vector<std::string>& table = widths ? header.widthTable : header.spacingTable;
+      const std::string name = widths ? "hcw" : "hcd";
+      if (k >= table.size()) {
+        problem(line, FormProblemKind::kNoTableEntry,
+                {where, std::to_string(k), name,
+                 table.size() <= 1 ? std::string() : std::to_string(table.size() - 1)},
+                Step::kMetrics);
+        return;
+      }
+      try {
+        (void)readReal(table[k]);
+      } catch (const StepFailure&) {
+        problem(line, FormProblemKind::kEntryUnread, {name, std::to_string(k), toUtf8(table[k])},
+                Step::kMetrics);
+        return;
+      }
+    }
+  }
+
+  void headFailed(std::size_t line, std::string_view text) {
+    const WordSlots words = splitWords(text, 4);
+    for (const std::size_t k : {std::size_t{1}, std::size_t{3}}) {
+      try {
+        (void)readReal(words[k]);
+      } catch (const StepFailure&) {
+        problem(line, FormProblemKind::kWordUnread, {k == 1 ? "1" : "2", toUtf8(words[k])},
+                Step::kHeadX);
+        return;
+      }
+    }
+  }
+
+  FormsReport& report_;
+};
+
+bool usable(const TextMetrics& metrics) {
+  return std::isfinite(metrics.charWidth) && std::isfinite(metrics.charSpacing) &&
+         metrics.charWidth > 0 && metrics.charSpacing >= 0;
+}
+
+}  // namespace
+
+std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells) {
+  std::vector<GlyphZone> zones;
+  // From the last: the least left x of the glyphs after each (a left x
+  // that is not a number stops no click).
+  double least = kInfinity;
+  for (std::size_t i = cells.size(); i-- > 0;) {
+    const Glyph* glyph = glyphOf(cells[i].bytes);
+    if (glyph == nullptr) continue;
+    zones.push_back({i, glyph->bytes, cells[i].leftX, least, glyph->flipped});
+    if (cells[i].leftX < least) least = cells[i].leftX;
+  }
+  return {zones.rbegin(), zones.rend()};
+}
+
+FormsReport checkForms(std::string_view input, const DateSource& today, DateStyle style) {
+  FormsReport report;
+  Checker check(report);
+  const std::vector<std::string_view> lines = linesOf(input);
+  ExchangeHeader header;
+  StepLabel label;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    try {
+      readHeaderRecord(lines[n], header, label);
+    } catch (const StepFailure&) {
+      check.problem(n + 1, FormProblemKind::kClickUnread,
+                    {toUtf8(splitWords(lines[n], 2)[1].substr(0, 40))}, Step::kClickRecord);
+    }
+  }
+  report.clickRecord = header.clickRecord;
+  report.clickX = header.clickX;
+  label.set(Step::kSpacingRecord);  // where pass one leaves it
+  RunDate date(today, style);
+  ItemContext context(date);
+  TextState state;
+  std::string padded;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string_view line = lines[n];
+    const std::size_t number = n + 1;
+    try {
+      applyStateRecord(line, state, label);
+    } catch (const StepFailure&) {
+      check.problem(number, FormProblemKind::kAlignmentUnread, {toUtf8(line.substr(0, 3))},
+                    label.step());
+    }
+    if (!isTextItemLine(line)) continue;
+    const Marks marks = marksOf(line);
+    // The tool's own rewrite, on the line with room after it.
+    padded.assign(line);
+    padded.append(PaddedView::kPadding, '\0');
+    std::string written;
+    ItemResult result;
+    bool failed = false;
+    {
+      StringSink sink(written);
+      try {
+        rewriteTextItem(PaddedView(std::string_view(padded).substr(0, line.size()), padded.size()),
+                        header, state, label, context, sink, result);
+      } catch (const StepFailure&) {
+        failed = true;
+      }
+    }
+    if (marks.lookAlikeDate) check.problem(number, FormProblemKind::kLookAlikeDate, {});
+    if (marks.lookAlikeMarker) check.problem(number, FormProblemKind::kLookAlikeMarker, {});
+    if (failed) {
+      if (label.step() == Step::kMetrics) check.metricsFailed(number, state, header);
+      if (label.step() == Step::kHeadX) check.headFailed(number, line);
+    }
+    if (!failed && !result.form && marks.dates == 0) {
+      if (marks.dots) {
+        check.problem(number, FormProblemKind::kDotsOnly, {});
+      } else {
+        continue;  // no glyph and no "[]": not a form item
+      }
+    }
+    ++report.items;
+    report.dates += marks.dates;
+    FormItem item;
+    item.line = number;
+    item.classLine = state.classLine;
+    item.alignment = state.alignment;
+    item.dates = marks.dates;
+    item.form = !failed && result.form;
+    if (item.form) {
+      const FormLayout& layout = result.layout;
+      item.metrics = layout.metrics;
+      item.headX = layout.headX;
+      std::string laidOut;
+      writeRewritten(line, result.date, true, ClickHit{},
+                     [&laidOut](std::string_view piece) { laidOut.append(piece); });
+      const std::vector<CharCell> cells =
+          layoutCells(laidOut, textStartOf(laidOut), layout.metrics, layout.headX);
+      item.glyphs = glyphZones(cells);
+      report.glyphs += item.glyphs.size();
+      if (!usable(layout.metrics)) {
+        check.problem(number, FormProblemKind::kMetricsUnusable,
+                      {formatNumber(layout.metrics.charWidth),
+                       formatNumber(layout.metrics.charSpacing)});
+      }
+      for (const GlyphZone& zone : item.glyphs) {
+        if (!zone.empty()) continue;
+        check.problem(number, FormProblemKind::kEmptyZone,
+                      {toUtf8(zone.bytes), std::to_string(zone.cell + 1), formatNumber(zone.leftX),
+                       formatNumber(zone.zoneEnd)});
+      }
+      if (report.shown.size() < kShownItems) {
+        std::size_t g = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+          const bool glyph = g < item.glyphs.size() && item.glyphs[g].cell == i;
+          const double width = cells[i].bytes.size() >= 2 ? layout.metrics.charWidth
+                                                          : layout.metrics.charWidth / 2;
+          item.cells.push_back({i, std::string(cells[i].bytes), cells[i].leftX, width, glyph,
+                                glyph ? item.glyphs[g].zoneEnd : 0});
+          if (glyph) ++g;
+        }
+      }
+    }
+    if (report.shown.size() < kShownItems) {
+      item.text.assign(line);
+      report.shown.push_back(std::move(item));
+    } else {
+      ++report.itemsNotShown;
+    }
+  }
+  return report;
+}
+
+std::string problemText(const FormProblem& problem, Language language) {
+  const Messages& words = messagesFor(language);
+  const std::vector<std::string>& v = problem.values;
+  auto at = [&v](std::size_t k) {
+    return k < v.size() ? std::string_view(v[k]) : std::string_view();
+  };
+  std::string text;
+  switch (problem.kind) {
+    case FormProblemKind::kClickUnread:
+      text = fill(words.formsClickUnread, {at(0)});
+      break;
+    case FormProblemKind::kAlignmentUnread:
+      text = fill(words.formsAlignmentUnread, {at(0)});
+      break;
+    case FormProblemKind::kNoTableEntry:
+      text = fill(at(3).empty() ? words.formsNoTable : words.formsNoEntry,
+                  {at(0), at(1), at(2), at(3)});
+      break;
+    case FormProblemKind::kEntryUnread:
+      text = fill(v.size() == 3 && (at(0) == "hcw" || at(0) == "hcd") ? words.formsEntryUnread
+                                                                     : words.formsCn0Unread,
+                  {at(0), at(1), at(2)});
+      break;
+    case FormProblemKind::kClassUnread:
+      text = fill(words.formsClassUnread, {at(0)});
+      break;
+    case FormProblemKind::kWordUnread:
+      text = fill(words.formsWordUnread, {at(0) == "1" ? words.formsFirst : words.formsSecond, at(1)});
+      break;
+    case FormProblemKind::kMetricsUnusable:
+      text = fill(words.formsMetricsUnusable, {at(0), at(1)});
+      break;
+    case FormProblemKind::kEmptyZone:
+      text = fill(words.formsEmptyZone, {at(0), characterOrdinal(std::stoul(v.at(1)), language),
+                                         at(2), at(3)});
+      break;
+    case FormProblemKind::kLookAlikeDate:
+      text = std::string(words.formsLookAlikeDate);
+      break;
+    case FormProblemKind::kLookAlikeMarker:
+      text = std::string(words.formsLookAlikeMarker);
+      break;
+    case FormProblemKind::kDotsOnly:
+      text = std::string(words.formsDotsOnly);
+      break;
+  }
+  if (problem.stops != Step::kNone)
+    text += fill(words.formsStops, {toUtf8(stepInfo(problem.stops).label)});
+  return fill(words.formsProblemAt, {std::to_string(problem.line), text});
+}
+
+std::string formsText(const FormsReport& report, Language language) {
+  const Messages& words = messagesFor(language);
+  std::string out;
+  auto say = [&out](std::string_view text) {
+    out.append(text);
+    out += '\n';
+  };
+  say(fill(words.formsSummary,
+           {std::to_string(report.items), std::to_string(report.glyphs),
+            std::to_string(report.dates)}));
+  if (report.problemCount == 0) {
+    say(words.formsNoProblem);
+  } else {
+    say(fill(words.formsProblems, {std::to_string(report.problemCount),
+                                   std::to_string(report.problems.front().line)}));
+    for (const FormProblem& problem : report.problems) say("  " + problemText(problem, language));
+    if (report.problemCount > report.problems.size())
+      say(fill(words.formsMoreProblems,
+               {std::to_string(report.problemCount - report.problems.size())}));
+  }
+  say(report.clickRecord ? fill(words.formsClick, {formatNumber(report.clickX)})
+                         : std::string(words.formsNoClick));
+  for (const FormItem& item : report.shown) {
+    say("");
+    say(fill(words.line, {std::to_string(item.line), toUtf8(item.text.substr(0, 400))}));
+    if (item.dates > 0) say(fill(words.formsDates, {std::to_string(item.dates)}));
+    if (!item.form) continue;
+    say(fill(words.metrics,
+             {toUtf8(item.classLine.substr(0, 40)), formatNumber(item.alignment),
+              formatNumber(item.metrics.charWidth), formatNumber(item.metrics.charSpacing)}));
+    say(fill(words.head, {formatNumber(item.headX)}));
+    for (const GlyphZone& zone : item.glyphs) {
+      const std::string which =
+          fill(words.formsWhich, {toUtf8(zone.bytes), characterOrdinal(zone.cell + 1, language),
+                                  formatNumber(zone.leftX)});
+      if (zone.empty()) {
+        say(fill(words.formsGlyphUnreached, {which}));
+      } else if (zone.zoneEnd == kInfinity) {
+        say(fill(words.formsGlyphOpen, {which, formatNumber(zone.leftX), toUtf8(zone.writes)}));
+      } else {
+        say(fill(words.formsGlyph, {which, formatNumber(zone.leftX), formatNumber(zone.zoneEnd),
+                                    toUtf8(zone.writes)}));
+      }
+    }
+  }
+  if (report.itemsNotShown > 0) {
+    say("");
+    say(fill(words.formsMoreItems, {std::to_string(report.itemsNotShown)}));
+  }
+  return out;
+}
+
+}  // namespace formtext

@@ -1,0 +1,109 @@
+// The check of every form of a drawing before anyone clicks: each text item
+// that holds a glyph or a "[]", with the zone along x where a click flips
+// each glyph, and every problem that would stop a click or surprise the
+// form's author, each with what to do.
+//
+// The items are answered by the tool's own rewrite, so a zone here is the
+// tool's: glyph i flips for every click c with c > its left x and c not
+// greater than any later glyph's left x (the toggle visits the cells from
+// the last), that is the zone (left x, the least later left x]; the last
+// glyph's zone is open to the right.
+#ifndef FORMTEXT_EXPLAIN_FORMS_H_
+#define FORMTEXT_EXPLAIN_FORMS_H_
+
+#include "explain/room.h"
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/records.h"
+#include "explain/explain.h"
+#include "explain/messages.h"
+#include "text/cell_layout.h"
+
+namespace formtext {
+
+// A glyph of a laid-out item and where a click flips it.
+struct GlyphZone {
+  std::size_t cell = 0;    // its index among the item's characters, from 0
+  std::string_view bytes;  // the glyph table's
+  double leftX = 0;
+  // The zone is (leftX, zoneEnd]; infinity: open to the right.
+  double zoneEnd = std::numeric_limits<double>::infinity();
+  std::string_view writes;  // what a click in the zone makes of it
+  // True where no click reaches it: a later glyph's left x is not right of
+  // its own, or its own is not a number or infinite.
+  bool empty() const {
+    return !(zoneEnd > leftX) || leftX == std::numeric_limits<double>::infinity();
+  }
+};
+
+// The zones of the glyphs among cells, in order.
+std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells);
+
+// What would stop a click, or surprise the form's author.
+enum class FormProblemKind {
+  kClickUnread,      // the click record's word 1 does not read: the run ends at once
+  kAlignmentUnread,  // an alignment record without a digit: the run ends there
+  kNoTableEntry,     // the size class has no entry in a table
+  kEntryUnread,      // a table entry, or a word of a cn0 record, does not read
+  kClassUnread,      // the size-class record has no class digit
+  kWordUnread,       // word 1 or word 3 of the item does not read
+  kMetricsUnusable,  // width or spacing not finite, width not positive, spacing negative
+  kEmptyZone,        // a glyph that no click reaches
+  kLookAlikeDate,    // full-width ［］: never filled
+  kLookAlikeMarker,  // full-width ＾ before o: no selection marker
+  kDotsOnly,         // only ● as glyphs: not a form, no click flips it
+};
+
+struct FormProblem {
+  std::size_t line = 0;
+  FormProblemKind kind{};
+  std::vector<std::string> values;  // UTF-8, for the message
+  Step stops = Step::kNone;         // the label the host would show; kNone: the run goes on
+};
+
+struct FormItem {
+  std::size_t line = 0;
+  std::string text;  // the line as read
+  std::string classLine;
+  double alignment = 0;
+  bool form = false;  // laid out: its metrics, head x and glyphs hold
+  TextMetrics metrics;
+  double headX = 0;
+  std::vector<ShownCell> cells;  // the text as laid out: dates in, markers out
+  std::vector<GlyphZone> glyphs;
+  std::size_t dates = 0;
+};
+
+struct FormsReport {
+  bool clickRecord = false;
+  double clickX = kDefaultClickX;
+  std::size_t items = 0, glyphs = 0, dates = 0;  // all of the file
+  std::vector<FormItem> shown;                   // the first kShownItems items
+  std::size_t itemsNotShown = 0;
+  std::vector<FormProblem> problems;  // the first kShownProblems
+  std::size_t problemCount = 0;
+};
+
+inline constexpr std::size_t kShownItems = 200;
+inline constexpr std::size_t kShownProblems = 200;
+
+// Every form of input, an exchange file's bytes, read as the tool reads it.
+FormsReport checkForms(std::string_view input, const DateSource& today,
+                       DateStyle style = DateStyle::kIso);
+
+// The report as text in the language, summary first; bounded whatever the
+// file.
+std::string formsText(const FormsReport& report, Language language);
+
+// One problem as a sentence, with what to do.
+std::string problemText(const FormProblem& problem, Language language);
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXPLAIN_FORMS_H_
