@@ -501,7 +501,8 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
       {"no table entry", head + "cn5\nch 0 0 20 0 \"○A\n",
        "line 7: size class 5 (of \"cn5\") has no entry in the hcw table",
        "7 行目: 文字種 5（「cn5」）が hcw の表にありません"},
-      {"an entry that does not read", "hp1ch 3.4 10\nhcw 2 x\nhcd 0.5 1\ncn1\ncc0\ncn2\nch 0 0 20 0 \"○\n",
+      {"an entry that does not read",
+       "hp1ch 3.4 10\nhcw 2 x\nhcd 0.5 1\ncn1\ncc0\ncn2\nch 0 0 20 0 \"○\n",
        "line 7: entry 2 of the hcw table, \"x\", does not read as a number",
        "7 行目: hcw の表の 2 番目の値「x」が数値として読めません"},
       {"word 1", head + "x\nch x1 0 20 0 \"○\n", "line 7: the first number of the item, \"x1\"",
@@ -509,18 +510,20 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
       {"word 3", head + "x\nch 1 0 mm 0 \"□\n", "line 7: the second number of the item, \"mm\"",
        "7 行目: この文字の、2 つ目の数値「mm」が読めません"},
       {"metrics not usable", head + "cn0 -2 0 0.5\nch 0 0 20 0 \"○A○\n",
-       "line 7: width -2 and spacing 0.5 are not usable", "7 行目: 文字幅 -2、文字間隔 0.5 が使えません"},
+       "line 7: width -2 and spacing 0.5 are not usable",
+       "7 行目: 文字幅 -2、文字間隔 0.5 が使えません"},
       {"an empty zone", head + "cn0 2 0 -3\nch 0 0 20 0 \"○○\n",
        "line 7: ○ (first character, x = 0) cannot be clicked",
        "7 行目: ○（1 文字目、x = 0）はクリックできません"},
-      {"full-width brackets", head + "x\nch 0 0 20 0 \"受付日［］\n", "line 7: the item holds a full-width ［ ］",
-       "7 行目: 全角の ［ ］ があります"},
+      {"full-width brackets", head + "x\nch 0 0 20 0 \"受付日［］\n",
+       "line 7: the item holds a full-width ［ ］", "7 行目: 全角の ［ ］ があります"},
       {"a full-width marker", head + "x\nch 0 0 20 0 \"○＾お●\n",
        "line 7: the item holds a full-width ＾, ｏ or お", "7 行目: 選択の印 ^o● の所に全角の"},
       {"only ●", head + "x\nch 0 0 20 0 \"●A\n", "line 7: the item's only glyph is ●",
        "7 行目: 記号が ● だけなので"},
       {"an alignment without a digit", head + "x\ncc\nch 0 0 20 0 \"○\n",
-       "line 7: the alignment record \"cc\" has no digit", "7 行目: 文字寄せの行「cc」の cc の後に"},
+       "line 7: the alignment record \"cc\" has no digit",
+       "7 行目: 文字寄せの行「cc」の cc の後に"},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.name);
@@ -538,8 +541,10 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
   // after it are not written.
   int status = -1;
   std::string text = forms(sj(head + "cn5\nch 0 0 20 0 \"○A\n"), "en", status);
-  EXPECT_NE(text.find("shows the label \"文字幅と文字間隔を把握\", and the lines after it are not written"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          "shows the label \"文字幅と文字間隔を把握\", and the lines after it are not written"),
+      std::string::npos)
       << text;
   // Without problems: exit 0, every glyph with its zone, the last open.
   text = forms(sj(head + "ch 0 0 20 0 \"○A○B 日付[]\n"), "en", status);
@@ -565,14 +570,16 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
 // look-alike is a problem, not a form item).
 TEST_F(ExplainTest, FormsOfALargeDrawingStayBounded) {
   std::string drawing = "hp1ch 3.4 10\nhcw 2\nhcd 0.5\n";
-  for (int i = 0; i < 100000; ++i) drawing += i % 1000 == 0 ? "ch 0 0 1 0 \"受付日［］\n" : "ch 0 0 1 0 \"○A□\n";
+  for (int i = 0; i < 100000; ++i)
+    drawing += i % 1000 == 0 ? "ch 0 0 1 0 \"受付日［］\n" : "ch 0 0 1 0 \"○A□\n";
   int status = -1;
   const std::string text = forms(sj(drawing), "en", status);
   EXPECT_EQ(status, 1);
   EXPECT_NE(text.find("forms: 99900 form items, 199800 glyphs"), std::string::npos)
       << text.substr(0, 300);
   EXPECT_NE(text.find("100 problems, the first at line 4:"), std::string::npos);
-  EXPECT_NE(text.find("99700 more form items are not listed"), std::string::npos);
+  // The first 200 shown: one look-alike and 199 form items.
+  EXPECT_NE(text.find("99701 more form items are not listed"), std::string::npos);
   EXPECT_LT(text.size(), 200u << 10);
 }
 

@@ -231,7 +231,11 @@ int checkTheForms(const Command& command, std::FILE* file, std::FILE* text) {
     picture.title = std::string(words.formsSvgTitle);
     std::size_t problem = 0;
     for (const FormItem& item : report.shown) {
-      if (!item.form) continue;
+      while (problem < report.problems.size() && report.problems[problem].line < item.line)
+        ++problem;
+      const bool troubled =
+          problem < report.problems.size() && report.problems[problem].line == item.line;
+      if (!item.form && !troubled) continue;
       if (picture.rows.size() == kPictureRows) {
         ++picture.formsLeftOut;
         continue;
@@ -240,9 +244,11 @@ int checkTheForms(const Command& command, std::FILE* file, std::FILE* text) {
       row.line = item.line;
       row.cells = item.cells;
       row.total = item.cells.size();
-      while (problem < report.problems.size() && report.problems[problem].line < item.line)
-        ++problem;
-      row.problem = problem < report.problems.size() && report.problems[problem].line == item.line;
+      row.problem = troubled;
+      if (troubled && item.cells.empty()) {
+        row.note = problemText(report.problems[problem], command.language);
+        row.note = row.note.substr(row.note.find(": ") + 2, 160);
+      }
       picture.rows.push_back(std::move(row));
     }
     if (!writeSvg(*command.svg, explanationSvg(picture, command.language))) {

@@ -53,6 +53,7 @@ struct PictureRow {
   std::size_t hit = kNoCell;
   std::string written;   // what the hit glyph became
   bool problem = false;  // drawn in red: the check of the forms found one here
+  std::string note;      // said in the row, in red, where it has no cells to draw
 };
 
 // Forms a picture draws at most.

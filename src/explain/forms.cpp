@@ -20,11 +20,11 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The full-width look-alikes an input method types for "[", "]" and "^",
 // and for the "o" of a marker.
-constexpr std::string_view kWideOpen = "\x81\x6D";    // ［
-constexpr std::string_view kWideClose = "\x81\x6E";   // ］
-constexpr std::string_view kWideCaret = "\x81\x4F";   // ＾
-constexpr std::string_view kWideO = "\x82\x8F";       // ｏ
-constexpr std::string_view kHiraganaO = "\x82\xA8";   // お
+constexpr std::string_view kWideOpen = "\x81\x6D";   // ［
+constexpr std::string_view kWideClose = "\x81\x6E";  // ］
+constexpr std::string_view kWideCaret = "\x81\x4F";  // ＾
+constexpr std::string_view kWideO = "\x82\x8F";      // ｏ
+constexpr std::string_view kHiraganaO = "\x82\xA8";  // お
 
 // The lines of input by the tool's rules: LF ends a line, a CR before it
 // goes with it, 0x1A ends the input.
@@ -54,7 +54,7 @@ std::size_t textStartOf(std::string_view line) {
 
 struct Marks {
   std::size_t dates = 0;
-  bool dots = false;         // a ● at a character start
+  bool dots = false;  // a ● at a character start
   bool lookAlikeDate = false;
   bool lookAlikeMarker = false;
 };
@@ -68,8 +68,9 @@ Marks marksOf(std::string_view line) {
     if (rest.starts_with("[]")) ++marks.dates;
     if (rest.starts_with("\x81\x9C")) marks.dots = true;
     if (rest.starts_with(kWideOpen) || rest.starts_with("[")) {
-      marks.lookAlikeDate |= rest.starts_with(kWideOpen) &&
-                             (rest.substr(2).starts_with(kWideClose) || rest.substr(2).starts_with("]"));
+      marks.lookAlikeDate |=
+          rest.starts_with(kWideOpen) &&
+          (rest.substr(2).starts_with(kWideClose) || rest.substr(2).starts_with("]"));
       wideOpen = true;
     } else if (rest.starts_with(kWideClose)) {
       marks.lookAlikeDate |= wideOpen;
@@ -235,12 +236,19 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       if (label.step() == Step::kMetrics) check.metricsFailed(number, state, header);
       if (label.step() == Step::kHeadX) check.headFailed(number, line);
     }
-    if (!failed && !result.form && marks.dates == 0) {
-      if (marks.dots) {
-        check.problem(number, FormProblemKind::kDotsOnly, {});
-      } else {
-        continue;  // no glyph and no "[]": not a form item
+    // No glyph and no "[]": no form item, though its look-alikes are shown.
+    const bool lookAlike = marks.lookAlikeDate || marks.lookAlikeMarker;
+    const bool formItem = failed || result.form || marks.dates > 0 || marks.dots;
+    if (!failed && !result.form && marks.dates == 0 && marks.dots)
+      check.problem(number, FormProblemKind::kDotsOnly, {});
+    if (!formItem) {
+      if (lookAlike && report.shown.size() < kShownItems) {
+        FormItem item;
+        item.line = number;
+        item.text.assign(line);
+        report.shown.push_back(std::move(item));
       }
+      continue;
     }
     ++report.items;
     report.dates += marks.dates;
@@ -262,9 +270,9 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       item.glyphs = glyphZones(cells);
       report.glyphs += item.glyphs.size();
       if (!usable(layout.metrics)) {
-        check.problem(number, FormProblemKind::kMetricsUnusable,
-                      {formatNumber(layout.metrics.charWidth),
-                       formatNumber(layout.metrics.charSpacing)});
+        check.problem(
+            number, FormProblemKind::kMetricsUnusable,
+            {formatNumber(layout.metrics.charWidth), formatNumber(layout.metrics.charSpacing)});
       }
       for (const GlyphZone& zone : item.glyphs) {
         if (!zone.empty()) continue;
@@ -276,8 +284,8 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
         std::size_t g = 0;
         for (std::size_t i = 0; i < cells.size(); ++i) {
           const bool glyph = g < item.glyphs.size() && item.glyphs[g].cell == i;
-          const double width = cells[i].bytes.size() >= 2 ? layout.metrics.charWidth
-                                                          : layout.metrics.charWidth / 2;
+          const double width =
+              cells[i].bytes.size() >= 2 ? layout.metrics.charWidth : layout.metrics.charWidth / 2;
           item.cells.push_back({i, std::string(cells[i].bytes), cells[i].leftX, width, glyph,
                                 glyph ? item.glyphs[g].zoneEnd : 0});
           if (glyph) ++g;
@@ -314,21 +322,22 @@ std::string problemText(const FormProblem& problem, Language language) {
       break;
     case FormProblemKind::kEntryUnread:
       text = fill(v.size() == 3 && (at(0) == "hcw" || at(0) == "hcd") ? words.formsEntryUnread
-                                                                     : words.formsCn0Unread,
+                                                                      : words.formsCn0Unread,
                   {at(0), at(1), at(2)});
       break;
     case FormProblemKind::kClassUnread:
       text = fill(words.formsClassUnread, {at(0)});
       break;
     case FormProblemKind::kWordUnread:
-      text = fill(words.formsWordUnread, {at(0) == "1" ? words.formsFirst : words.formsSecond, at(1)});
+      text =
+          fill(words.formsWordUnread, {at(0) == "1" ? words.formsFirst : words.formsSecond, at(1)});
       break;
     case FormProblemKind::kMetricsUnusable:
       text = fill(words.formsMetricsUnusable, {at(0), at(1)});
       break;
     case FormProblemKind::kEmptyZone:
-      text = fill(words.formsEmptyZone, {at(0), characterOrdinal(std::stoul(v.at(1)), language),
-                                         at(2), at(3)});
+      text = fill(words.formsEmptyZone,
+                  {at(0), characterOrdinal(std::stoul(v.at(1)), language), at(2), at(3)});
       break;
     case FormProblemKind::kLookAlikeDate:
       text = std::string(words.formsLookAlikeDate);
@@ -352,14 +361,13 @@ std::string formsText(const FormsReport& report, Language language) {
     out.append(text);
     out += '\n';
   };
-  say(fill(words.formsSummary,
-           {std::to_string(report.items), std::to_string(report.glyphs),
-            std::to_string(report.dates)}));
+  say(fill(words.formsSummary, {std::to_string(report.items), std::to_string(report.glyphs),
+                                std::to_string(report.dates)}));
   if (report.problemCount == 0) {
     say(words.formsNoProblem);
   } else {
-    say(fill(words.formsProblems, {std::to_string(report.problemCount),
-                                   std::to_string(report.problems.front().line)}));
+    say(fill(words.formsProblems,
+             {std::to_string(report.problemCount), std::to_string(report.problems.front().line)}));
     for (const FormProblem& problem : report.problems) say("  " + problemText(problem, language));
     if (report.problemCount > report.problems.size())
       say(fill(words.formsMoreProblems,

@@ -39,13 +39,14 @@ std::string clickText(double x) {
 // flips that glyph in the tool's own answer, and a click just outside flips
 // another or none: the zones that --forms reports are the tool's.
 TEST(FormsTest, EveryZoneIsWhereTheToolFlipsTheGlyph) {
-  static const char* const kPieces[] = {"\x81\x9B", "\x81\x9B^o\x81\x9C", "\x81\xFC", "\x81\x9C",
-                                        "\x81\xA0", "\x81\xA1", "A",  "\x8A\xBF", " ", "[]"};
+  static const char* const kPieces[] = {
+      "\x81\x9B", "\x81\x9B^o\x81\x9C", "\x81\xFC", "\x81\x9C", "\x81\xA0", "\x81\xA1",
+      "A",        "\x8A\xBF",           " ",        "[]"};
   // Rising, flat and falling metrics, and two whose one-byte and two-byte
   // steps go opposite ways, so that a later glyph may start left of the
   // next one.
-  static const char* const kMetrics[] = {"cn1",        "cn0 2 0 0.5", "cn0 1.5 0 0",
-                                         "cn0 0 0 1",  "cn0 -2 0 1",  "cn0 2 0 -3",
+  static const char* const kMetrics[] = {"cn1",          "cn0 2 0 0.5", "cn0 1.5 0 0",
+                                         "cn0 0 0 1",    "cn0 -2 0 1",  "cn0 2 0 -3",
                                          "cn0 2 0 -1.5", "cn0 -2 0 1.5"};
   std::mt19937 rng(35);
   std::size_t checked = 0;

@@ -103,7 +103,8 @@ constexpr Messages kEnglish = {
         "size class {1} (of \"{0}\") has no entry: the file has no {2} table; the drawing "
         "program must write one",
     .formsEntryUnread = "entry {1} of the {0} table, \"{2}\", does not read as a number",
-    .formsCn0Unread = "word {1} of the size-class record \"{0}\", \"{2}\", does not read as a number",
+    .formsCn0Unread =
+        "word {1} of the size-class record \"{0}\", \"{2}\", does not read as a number",
     .formsClassUnread = "the size-class record \"{0}\" has no class digit after cn",
     .formsWordUnread =
         "the {0} number of the item, \"{1}\", does not read; write it as a plain number such as "
@@ -126,7 +127,8 @@ constexpr Messages kEnglish = {
     .formsDotsOnly =
         "the item's only glyph is ●, which makes no form: no click flips it; use ○ for a "
         "radio button",
-    .formsSvgTitle = "formtext: the forms of the file (glyphs yellow, click zones shaded, problems red)",
+    .formsSvgTitle =
+        "formtext: the forms of the file (glyphs yellow, click zones shaded, problems red)",
     .usage =
         "usage: formtext-explain [--forms] [--svg FILE] [--out FILE] [--all] [--detail] "
         "[--lang ja|en] [FILE]\n"
@@ -238,22 +240,29 @@ constexpr Messages kJapanese = {
     .formsMoreProblems = "  ...ほかに {0} 件の問題があります",
     .formsProblemAt = "{0} 行目: {1}",
     .formsClick = "このファイルのクリック位置 x: {0}（クリック範囲はクリック位置によりません）",
-    .formsNoClick = "クリック位置の行はありません。クリック範囲はクリック位置によらないので、確認には差し支えありません",
+    .formsNoClick =
+        "クリック位置の行はありません。クリック範囲はクリック位置によらないので、確認には差し支えあ"
+        "りません",
     .formsDates = "  日付欄（[]）が {0} 個あり、クリックした日の日付が入ります",
     .formsWhich = "{0}（{1}、x = {2}）",
     .formsGlyph = "  {0}: x が {1} より大きく {2} 以下の所をクリックすると {3} になります",
     .formsGlyphOpen = "  {0}: x が {1} より大きい所をクリックすると {2} になります",
     .formsGlyphUnreached = "  {0}: どこをクリックしても切り替わりません",
-    .formsMoreItems = "ほかに {0} 個のフォームの文字があります。一覧は省きますが、問題は上の件数に含みます",
+    .formsMoreItems =
+        "ほかに {0} 個のフォームの文字があります。一覧は省きますが、問題は上の件数に含みます",
     .formsStops = "。作図ソフトには「{0}」と表示され、この行から後は書き出されません",
     .formsClickUnread =
-        "クリック位置の行の 1 つ目の数値「{0}」が読めません。作図ソフトがクリック位置を数値で書く必要があります",
+        "クリック位置の行の 1 "
+        "つ目の数値「{0}」が読めません。作図ソフトがクリック位置を数値で書く必要があります",
     .formsAlignmentUnread =
-        "文字寄せの行「{0}」の cc の後に数字がありません。cc0（左）、cc1（中央）、cc2（右）のどれかにしてください",
+        "文字寄せの行「{0}」の cc "
+        "の後に数字がありません。cc0（左）、cc1（中央）、cc2（右）のどれかにしてください",
     .formsNoEntry =
-        "文字種 {1}（「{0}」）が {2} の表にありません（表にあるのは 1～{3}）。表にある文字種を選ぶか、表に値を足してください",
+        "文字種 {1}（「{0}」）が {2} の表にありません（表にあるのは "
+        "1～{3}）。表にある文字種を選ぶか、表に値を足してください",
     .formsNoTable =
-        "文字種 {1}（「{0}」）の値がありません。ファイルに {2} の表がないため、作図ソフトが書く必要があります",
+        "文字種 {1}（「{0}」）の値がありません。ファイルに {2} "
+        "の表がないため、作図ソフトが書く必要があります",
     .formsEntryUnread = "{0} の表の {1} 番目の値「{2}」が数値として読めません",
     .formsCn0Unread = "文字種の行「{0}」の {1} 語目「{2}」が数値として読めません",
     .formsClassUnread = "文字種の行「{0}」の cn の後に数字がありません",
@@ -261,15 +270,23 @@ constexpr Messages kJapanese = {
     .formsFirst = "1 つ目の",
     .formsSecond = "2 つ目の",
     .formsMetricsUnusable =
-        "文字幅 {0}、文字間隔 {1} が使えません（有限でないか、幅が 0 以下か、間隔が負です）。クリックできない記号や、範囲が重なる記号があります。hcw・hcd の表か cn0 の行を確かめてください",
+        "文字幅 {0}、文字間隔 {1} が使えません（有限でないか、幅が 0 "
+        "以下か、間隔が負です）。クリックできない記号や、範囲が重なる記号があります。hcw・hcd "
+        "の表か cn0 の行を確かめてください",
     .formsEmptyZone =
-        "{0}（{1}、x = {2}）はクリックできません。後ろの記号がその右から始まらないため、クリック範囲（x = {3} まで）が空です",
+        "{0}（{1}、x = "
+        "{2}）はクリックできません。後ろの記号がその右から始まらないため、クリック範囲（x = {3} "
+        "まで）が空です",
     .formsLookAlikeDate =
-        "全角の ［ ］ があります。ここには日付が入りません。日本語入力をオフにして、半角の [] を入力してください",
+        "全角の ［ ］ があります。ここには日付が入りません。日本語入力をオフにして、半角の [] "
+        "を入力してください",
     .formsLookAlikeMarker =
-        "選択の印 ^o● の所に全角の ＾、ｏ、お があります。印になりません。半角の ^o を入力してください",
+        "選択の印 ^o● の所に全角の ＾、ｏ、お があります。印になりません。半角の ^o "
+        "を入力してください",
     .formsDotsOnly =
-        "記号が ● だけなので、フォームになりません。クリックしても切り替わりません。ラジオボタンには ○ を使ってください",
+        "記号が ● "
+        "だけなので、フォームになりません。クリックしても切り替わりません。ラジオボタンには ○ "
+        "を使ってください",
     .formsSvgTitle = "formtext: ファイルのフォーム（記号は黄色、クリック範囲は網かけ、問題は赤）",
     .usage =
         "使い方: formtext-explain [--forms] [--svg ファイル] [--out ファイル] [--all] [--detail] "

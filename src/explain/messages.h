@@ -27,11 +27,11 @@ struct Messages {
   std::string_view svgTitle, svgNoClick, svgFailed, svgLine, svgBecomes, svgAxis, svgLeftOut,
       svgMoreForms;
   std::string_view formsSummary, formsNoProblem, formsProblems, formsMoreProblems, formsProblemAt,
-      formsClick, formsNoClick, formsDates, formsWhich, formsGlyph, formsGlyphOpen, formsGlyphUnreached,
-      formsMoreItems, formsStops, formsClickUnread, formsAlignmentUnread, formsNoEntry,
-      formsNoTable, formsEntryUnread, formsCn0Unread, formsClassUnread, formsWordUnread,
-      formsFirst, formsSecond, formsMetricsUnusable, formsEmptyZone, formsLookAlikeDate,
-      formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
+      formsClick, formsNoClick, formsDates, formsWhich, formsGlyph, formsGlyphOpen,
+      formsGlyphUnreached, formsMoreItems, formsStops, formsClickUnread, formsAlignmentUnread,
+      formsNoEntry, formsNoTable, formsEntryUnread, formsCn0Unread, formsClassUnread,
+      formsWordUnread, formsFirst, formsSecond, formsMetricsUnusable, formsEmptyZone,
+      formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, twoFiles, badLanguage, cannotRead,
       cannotWrite, missing, folder, unreadable, svgOverInput, svgOverOther, svgWritten,
       outOverInput;

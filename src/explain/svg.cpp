@@ -124,7 +124,8 @@ std::string explanationSvg(const Picture& picture, Language language) {
       "<style>.cell{fill:#ffffff;fill-opacity:0.8;stroke:#8a8a8a}"
       ".glyph{fill:#fff1a8;fill-opacity:0.85;stroke:#b08a00}"
       ".hit{fill:#ff9248;fill-opacity:0.85;stroke:#b03a00}.zone{fill:#9ecbff;fill-opacity:0.45}"
-      ".zone.hit{fill:#ff9248;fill-opacity:0.55}.char{font-size:15px;text-anchor:middle}"
+      ".zone.other{fill:#3b7dd8;fill-opacity:0.45}.zone.hit{fill:#ff9248;fill-opacity:0.55}.char{"
+      "font-size:15px;text-anchor:middle}"
       ".row{font-size:13px;fill:#333}.tick{font-size:11px;fill:#333;text-anchor:middle}"
       ".click{stroke:#d0021b;stroke-width:2;stroke-dasharray:6 4}"
       ".becomes{paint-order:stroke;stroke:#fafafa;stroke-width:4px}"
@@ -156,7 +157,12 @@ std::string explanationSvg(const Picture& picture, Language language) {
     svg += "<text class=\"row" + std::string(row.problem ? " problem" : "") + "\" x=\"8\" y=\"" +
            px(y + 24) + "\">" + escaped(fill(words.svgLine, {std::to_string(row.line)})) +
            "</text>\n";
+    if (row.cells.empty() && !row.note.empty()) {
+      svg += "<text class=\"row problem\" x=\"" + px(kLeft) + "\" y=\"" + px(y + 24) + "\">" +
+             escaped(row.note) + "</text>\n";
+    }
     std::size_t notDrawn = row.total;
+    std::size_t zones = 0;  // of the row, so that zones side by side alternate
     for (const ShownCell& cell : row.cells) {
       if (!inside(cell.leftX)) continue;
       --notDrawn;
@@ -167,10 +173,13 @@ std::string explanationSvg(const Picture& picture, Language language) {
         // The click zone: right of the left edge, up to the least left
         // edge of the glyphs after it; the last one's runs off the right.
         const double x1 = X(std::min(cell.zoneEnd, high));
-        svg += "<rect class=\"zone" + std::string(hit ? " hit" : "") + "\" x=\"" + px(x0) +
-               "\" y=\"" + px(y + 34) + "\" width=\"" + px(std::max(1.0, x1 - x0)) +
-               "\" height=\"6\" data-zone=\"" + formatNumber(cell.leftX) + " " +
-               formatNumber(cell.zoneEnd) + "\"/>";
+        svg += "<rect class=\"zone" +
+               std::string(hit           ? " hit"
+                           : zones++ % 2 ? " other"
+                                         : "") +
+               "\" x=\"" + px(x0) + "\" y=\"" + px(y + 34) + "\" width=\"" +
+               px(std::max(1.0, x1 - x0)) + "\" height=\"6\" data-zone=\"" +
+               formatNumber(cell.leftX) + " " + formatNumber(cell.zoneEnd) + "\"/>";
       }
       const char* kind = hit           ? "cell hit"
                          : row.problem ? (cell.glyph ? "cell glyph problem" : "cell problem")
