@@ -57,12 +57,12 @@ TEST(FormsTest, EveryZoneIsWhereTheToolFlipsTheGlyph) {
                              "\ncc" + std::to_string(rng() % 3) + "\n";
     const std::string line = "ch " + std::to_string(static_cast<int>(rng() % 41) - 20) + " 0 " +
                              std::to_string(rng() % 30) + " 0 \"" + text;
-    const FormsReport report = checkForms(head + line + "\n", today());
+    const std::string file = head + line + "\n";
+    const FormsReport report = checkForms(file, today());
     if (report.shown.empty() || !report.shown[0].form) continue;
     const FormItem& form = report.shown[0];
     // The answer with nothing flipped, and where each character starts in it.
-    const std::string unflipped = "hp1ch nan 0\n" + head + line + "\n";
-    const std::string plain = answerOf(unflipped);
+    std::string plain = answerOf("hp1ch nan 0\n" + file);
     const std::size_t start = plain.find('"') + 1;
     std::vector<std::size_t> at;
     for (std::size_t p = start; const ShownCell& cell : form.cells) {
@@ -86,7 +86,8 @@ TEST(FormsTest, EveryZoneIsWhereTheToolFlipsTheGlyph) {
         clicks.insert(clicks.end(), {zone.zoneEnd, std::nextafter(zone.zoneEnd, kUp)});
       for (const double click : clicks) {
         if (std::isnan(click)) continue;
-        const std::string input = "hp1ch " + clickText(click) + " 0\n" + head + line + "\n";
+        std::string input = "hp1ch " + clickText(click) + " 0\n";
+        input += file;
         ASSERT_EQ(answerOf(input), expected(click)) << input;
         ++checked;
       }
