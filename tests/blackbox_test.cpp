@@ -664,6 +664,31 @@ TEST_F(FaultTest, AnInputWhoseBytesStayGivesTheWholeAnswer) {
   }
 }
 
+// On an overlay mount, another program that opens the input for appending
+// and writes nothing copies it up to the upper layer: its bytes stay, and
+// so does the answer.
+TEST_F(FaultTest, AnInputCopiedUpOnAnOverlayGivesTheWholeAnswer) {
+  const fs::path lower = root_ / "lower", upper = root_ / "upper", work = root_ / "ovl-work",
+                 merged = root_ / "merged";
+  for (const fs::path& dir : {lower, upper, work, merged}) fs::create_directory(dir);
+  const std::string in = largeDrawing('o');
+  writeFile(lower / "jwc_temp.txt", in);
+  const std::string mount = "mount -t overlay overlay -o lowerdir='" + lower.string() +
+                            "',upperdir='" + upper.string() + "',workdir='" + work.string() +
+                            "' '" + merged.string() + "' 2>/dev/null";
+  if (geteuid() != 0 || std::system(mount.c_str()) != 0) GTEST_SKIP() << "needs root and overlay";
+  ASSERT_EQ(runIn(merged, tool_, root_ / "console"), 0);
+  const std::string whole = readFile(merged / "r_temp.txt");
+  ASSERT_FALSE(whole.empty());
+  EXPECT_FALSE(fs::exists(upper / "jwc_temp.txt"));  // not copied up yet
+  const std::string faulty =
+      "env LD_PRELOAD='" + faults_ + "' FAULT_INPUT=open-append FAULT_AT=read:2 " + tool_;
+  EXPECT_EQ(runIn(merged, faulty, root_ / "console"), 0);
+  EXPECT_TRUE(fs::exists(upper / "jwc_temp.txt"));  // copied up during the run
+  EXPECT_TRUE(readFile(merged / "r_temp.txt") == whole);
+  std::system(("umount '" + merged.string() + "'").c_str());
+}
+
 // Written into r_temp.txt itself (no temporary file can be made), an
 // answer that a signal ends is cut to nothing, however far it had got.
 TEST_F(FaultTest, ASignalDuringAnAnswerWrittenInPlaceLeavesItEmpty) {

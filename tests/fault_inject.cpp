@@ -4,8 +4,10 @@
 //
 //   FAULT_INPUT=truncate|rewrite|rename  what happens to jwc_temp.txt: its
 //     |touch-access|chmod|chmod-same     bytes change, or only what an
-//     |link|rename-back                  access, a mode, a second name or a
-//                                        rename away and back changes
+//     |link|rename-back|open-append      access, a mode, a second name, a
+//                                        rename away and back, or an open
+//                                        for appending that writes nothing
+//                                        (a copy-up on an overlay) changes
 //   FAULT_AT=read:N|rewind|again:N|write:N
 //                                        when: before the N-th read of the
 //                                        input (1: after the open), when the
@@ -93,6 +95,11 @@ void act() {
     if (::chmod("jwc_temp.txt", mode) != 0) std::abort();
   } else if (what == "link") {
     if (::link("jwc_temp.txt", env("FAULT_WITH")) != 0) std::abort();
+  } else if (what == "open-append") {
+    const int out =
+        real<int (*)(const char*, int, ...)>("open")("jwc_temp.txt", O_WRONLY | O_APPEND);
+    if (out < 0) std::abort();
+    ::close(out);
   } else if (what == "rename-back") {
     if (std::rename("jwc_temp.txt", env("FAULT_WITH")) != 0 ||
         std::rename(env("FAULT_WITH"), "jwc_temp.txt") != 0)
