@@ -72,7 +72,8 @@ TEST_F(ExplainTest, TheWorkedExample) {
   std::string text = explain(worked("3.4"));
   EXPECT_NE(text.find("click x: 3.4\n"), std::string::npos) << text;
   EXPECT_NE(text.find("line 4: ch 0 0 20 0 \"○A○B\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("size class cn1, alignment 0: width 2, spacing 0.5"), std::string::npos)
+  EXPECT_NE(text.find("size class cn1, alignment 0 (start): width 2, spacing 0.5"),
+            std::string::npos)
       << text;
   EXPECT_NE(text.find("  head x 0\n"), std::string::npos) << text;
   // The formula only where asked for.
@@ -103,7 +104,13 @@ TEST_F(ExplainTest, TheWorkedExample) {
 }
 
 TEST_F(ExplainTest, SaysWhyNothingWasHit) {
-  EXPECT_NE(explain(worked("0")).find("no hit: the click at x = 0 lies left of every glyph"),
+  // Left of every glyph, or exactly on the first one's left edge: said
+  // which.
+  EXPECT_NE(explain(worked("-1")).find("no hit: the click at x = -1 lies left of every glyph"),
+            std::string::npos);
+  EXPECT_NE(explain(worked("0"))
+                .find("no hit: the click at x = 0 lies exactly on a glyph's left "
+                      "edge, and left of every other glyph's"),
             std::string::npos);
   EXPECT_NE(explain(worked("nan")).find("no hit: the click x is not a number"), std::string::npos);
   std::string text = explain(sj("hcw 2\nhcd 0.5\nch 0 0 20 0 \"○A\n"));
@@ -283,8 +290,12 @@ TEST_F(ExplainTest, CommandLine) {
                      "[--detail] [--lang ja|en] [FILE]"),
             std::string::npos)
       << out;
-  EXPECT_EQ(status("--version", &out), 0);
-  EXPECT_EQ(out.find("formtext-explain "), 0u) << out;
+  for (const char* version : {"--version", "/V"}) {
+    EXPECT_EQ(status(version, &out), 0);
+    EXPECT_EQ(out.find("formtext-explain "), 0u) << out;
+  }
+  EXPECT_EQ(status("--compare a.txt", &out, &errors), 2);
+  EXPECT_NE(errors.find("--compare needs two files after it"), std::string::npos) << errors;
   for (const char* wrong : {"--frobnicate", "--svg", "--lang", "--lang fr", "a.txt b.txt"}) {
     EXPECT_EQ(status(wrong, &out, &errors), 2) << wrong;
     EXPECT_EQ(out, "") << wrong;
@@ -516,7 +527,11 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
        "line 7: ○ (first character, x = 0) cannot be clicked",
        "7 行目: ○（1 文字目、x = 0）はクリックできません"},
       {"full-width brackets", head + "x\nch 0 0 20 0 \"受付日［］\n",
-       "line 7: the item holds a full-width ［ ］", "7 行目: 全角の ［ ］ があります"},
+       "line 7: the item holds a full-width ［ ］",
+       "7 行目: 全角の ［ ］ か、空の 「」 があります"},
+      {"empty corner brackets", head + "x\nch 0 0 20 0 \"受付日「」\n",
+       "line 7: the item holds a full-width ［ ］ or an empty 「」",
+       "7 行目: 全角の ［ ］ か、空の 「」"},
       {"a full-width marker", head + "x\nch 0 0 20 0 \"○＾お●\n",
        "line 7: the item holds a full-width ＾, ｏ or お", "7 行目: 選択の印 ^o● の所に全角の"},
       {"only ●", head + "x\nch 0 0 20 0 \"●A\n", "line 7: the item's only glyph is ●",
@@ -563,6 +578,19 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
   // A file that cannot be read: exit 2.
   fs::remove(temp_.path() / "jwc_temp.txt");
   EXPECT_EQ(runIn(temp_.path(), tool_ + " --forms", temp_.path() / "console"), 2);
+}
+
+// The explanation of a click also notes the full-width look-alikes, and
+// says of an item with no glyph and no [] that it is written as it is.
+TEST_F(ExplainTest, NotesFullWidthLookAlikes) {
+  std::string text = explain(sj("hcw 2\nhcd 0\nch 0 0 0 0 \"受付日［］\nch 0 0 0 0 \"○＾お●\n"));
+  EXPECT_NE(text.find("note: a full-width ［ ］ or an empty 「」 stands here"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("note: a full-width ＾, ｏ or お stands where a selection marker"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("and no []: it is written as it is"), std::string::npos) << text;
+  EXPECT_EQ(text.find("so only its dates are filled in"), std::string::npos) << text;
 }
 
 // A drawing of many items gives a bounded report: the first items in full,

@@ -61,7 +61,7 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
       if (i + 1 >= args.size()) return fill(words.missingValue, {arg});
       command.svg = args[++i];
     } else if (arg == "--compare") {
-      if (i + 2 >= args.size()) return fill(words.missingValue, {arg});
+      if (i + 2 >= args.size()) return std::string(words.compareNeedsTwo);
       command.compare = std::make_pair(args[i + 1], args[i + 2]);
       i += 2;
     } else if (arg == "--out") {
@@ -75,7 +75,7 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
       command.detail = true;
     } else if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?" || arg == "/h") {
       command.help = true;
-    } else if (arg == "--version" || arg == "-V") {
+    } else if (arg == "--version" || arg == "-V" || arg == "/V" || arg == "/v") {
       command.version = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return fill(words.unknownOption, {arg});
@@ -133,7 +133,7 @@ int compare(const std::string& before, const std::string& after, const Messages&
   writeUtf8(stdout, "== " + before +
                         ": 作図ソフトが書いた内容 / what the drawing program wrote ==\n" +
                         show(*a, nullptr) + "\n== " + after +
-                        ": formtext の答え（* は変わった行） / formtext's answer (* marks a "
+                        ": formtext の処理結果（* は変わった行） / formtext's answer (* marks a "
                         "changed line) ==\n" +
                         show(*b, &*a));
   std::fflush(stdout);
@@ -363,7 +363,7 @@ int main(int argc, char** argv) {
   const std::optional<std::string> problem = parse(utf8Arguments(argc, argv), command);
   const Messages& words = messagesFor(command.language);
   if (problem) {
-    std::string message = *problem == "--lang"  ? fill(words.missingValue, {"--lang"})
+    std::string message = *problem == "--lang"  ? std::string(words.badLanguage)
                           : *problem == "!lang" ? std::string(words.badLanguage)
                                                 : *problem;
     err(message + "\n" + std::string(words.usage));

@@ -171,8 +171,11 @@ void Explainer::lineDone(std::size_t number, std::string_view line, const TextSt
   say("");
   const bool whole = options_.everyCharacter;
   say(fill(words_.line, {std::to_string(number), quoted(line, whole, words_)}));
+  const LookAlikes lookAlikes = lookAlikesOf(line);
+  if (lookAlikes.date) say(words_.lookAlikeDate);
+  if (lookAlikes.marker) say(words_.lookAlikeMarker);
   if (!result.form) {
-    say(words_.noForm);
+    say(result.date.empty() ? words_.noFormNoDate : words_.noForm);
     if (!result.date.empty()) {
       std::string written;
       writeRewritten(line, result.date, false, ClickHit{},
@@ -185,7 +188,8 @@ void Explainer::lineDone(std::size_t number, std::string_view line, const TextSt
   say(words_.form);
   say(fill(words_.metrics,
            {toUtf8(state.classLine), formatNumber(state.alignment),
-            formatNumber(layout.metrics.charWidth), formatNumber(layout.metrics.charSpacing)}));
+            formatNumber(layout.metrics.charWidth), formatNumber(layout.metrics.charSpacing),
+            alignmentWord(state.alignment, words_)}));
   const WordSlots words = splitWords(line, 4);
   say(fill(options_.detail ? words_.headDetail : words_.head,
            {formatNumber(layout.headX), toUtf8(words[1]), toUtf8(words[3]),
@@ -217,6 +221,7 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
   double end = 0;
   std::optional<double> firstGlyph;
   bool anyNumber = false;
+  bool onEdge = false;  // the click on a glyph's left edge
   // The first glyph right of the click: with the hit, the ones a user
   // looks for.
   std::optional<std::size_t> rightOfClick;
@@ -229,6 +234,7 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
       if (!firstGlyph) firstGlyph = cell.leftX;
       if (!rightOfClick && !(clickX > cell.leftX)) rightOfClick = total;
       anyNumber |= !std::isnan(cell.leftX);
+      onEdge |= clickX == cell.leftX;
     }
   }
   const ClickHit& hit = result.hit;
@@ -329,7 +335,8 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
     } else if (!anyNumber) {
       reason = words_.nanGlyphs;
     } else {
-      reason = fill(words_.clickLeft, {formatNumber(*picture_.clickX), formatNumber(*firstGlyph)});
+      reason = fill(onEdge ? words_.clickOnEdge : words_.clickLeft,
+                    {formatNumber(*picture_.clickX), formatNumber(*firstGlyph)});
     }
     say(fill(words_.noHit, {reason}));
   }

@@ -20,11 +20,12 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The full-width look-alikes an input method types for "[", "]" and "^",
 // and for the "o" of a marker.
-constexpr std::string_view kWideOpen = "\x81\x6D";   // ［
-constexpr std::string_view kWideClose = "\x81\x6E";  // ］
-constexpr std::string_view kWideCaret = "\x81\x4F";  // ＾
-constexpr std::string_view kWideO = "\x82\x8F";      // ｏ
-constexpr std::string_view kHiraganaO = "\x82\xA8";  // お
+constexpr std::string_view kWideOpen = "\x81\x6D";             // ［
+constexpr std::string_view kWideClose = "\x81\x6E";            // ］
+constexpr std::string_view kEmptyQuotes = "\x81\x75\x81\x76";  // 「」, "[]" typed with it on
+constexpr std::string_view kWideCaret = "\x81\x4F";            // ＾
+constexpr std::string_view kWideO = "\x82\x8F";                // ｏ
+constexpr std::string_view kHiraganaO = "\x82\xA8";            // お
 
 // The lines of input by the tool's rules: LF ends a line, a CR before it
 // goes with it, 0x1A ends the input.
@@ -78,6 +79,7 @@ Marks marksOf(std::string_view line) {
     } else if (rest.starts_with("]")) {
       wideOpen = false;
     }
+    marks.lookAlikeDate |= rest.starts_with(kEmptyQuotes);
     if (rest.starts_with(kWideCaret)) {
       const std::string_view after = rest.substr(2);
       marks.lookAlikeMarker |=
@@ -168,6 +170,11 @@ bool usable(const TextMetrics& metrics) {
 }
 
 }  // namespace
+
+LookAlikes lookAlikesOf(std::string_view line) {
+  const Marks marks = marksOf(line);
+  return {marks.lookAlikeDate, marks.lookAlikeMarker};
+}
 
 std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells) {
   std::vector<GlyphZone> zones;
@@ -382,7 +389,8 @@ std::string formsText(const FormsReport& report, Language language) {
     if (!item.form) continue;
     say(fill(words.metrics,
              {toUtf8(item.classLine.substr(0, 40)), formatNumber(item.alignment),
-              formatNumber(item.metrics.charWidth), formatNumber(item.metrics.charSpacing)}));
+              formatNumber(item.metrics.charWidth), formatNumber(item.metrics.charSpacing),
+              alignmentWord(item.alignment, words)}));
     say(fill(words.head, {formatNumber(item.headX)}));
     for (const GlyphZone& zone : item.glyphs) {
       const std::string which =

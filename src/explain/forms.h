@@ -93,6 +93,15 @@ struct FormsReport {
 inline constexpr std::size_t kShownItems = 200;
 inline constexpr std::size_t kShownProblems = 200;
 
+// The full-width look-alikes of "[]" and of the "^o" of a marker in a line,
+// at its character starts: an input method types ［ ］ and ＾お for them,
+// and neither is filled nor read.
+struct LookAlikes {
+  bool date = false;    // ［］, ［ or [ closed by ］, or an empty 「」
+  bool marker = false;  // ＾ before o, ｏ or お, or ^ before ｏ or お
+};
+LookAlikes lookAlikesOf(std::string_view line);
+
 // Every form of input, an exchange file's bytes, read as the tool reads it.
 FormsReport checkForms(std::string_view input, const DateSource& today,
                        DateStyle style = DateStyle::kIso);

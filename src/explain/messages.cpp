@@ -40,9 +40,19 @@ constexpr Messages kEnglish = {
     .noForm =
         "  holds glyphs: no radio button or check box (○, ◯, □, ■), so only its dates are "
         "filled in",
+    .noFormNoDate =
+        "  holds glyphs: no radio button or check box (○, ◯, □, ■), and no []: it is written as "
+        "it is",
+    .lookAlikeDate =
+        "  note: a full-width ［ ］ or an empty 「」 stands here; it gets no date: type [] "
+        "half-width (with the "
+        "input method off)",
+    .lookAlikeMarker =
+        "  note: a full-width ＾, ｏ or お stands where a selection marker ^o● would; it is no "
+        "marker: type ^o half-width",
     .written = "  written: {0}",
     .form = "  holds glyphs: yes, so its characters are laid out",
-    .metrics = "  size class {0}, alignment {1}: width {2}, spacing {3}",
+    .metrics = "  size class {0}, alignment {1} ({4}): width {2}, spacing {3}",
     .head = "  head x {0}",
     .headDetail = "  head x {0} = reference x {1} - extent {2} * alignment {3} / 2",
     .blank = "(blank)",
@@ -60,8 +70,14 @@ constexpr Messages kEnglish = {
     .noClick = "no click record (the click x is the default -100000)",
     .nanGlyphs = "the glyphs' left x are not numbers",
     .clickLeft =
-        "the click at x = {0} lies left of every glyph or on a left edge (the first "
-        "glyph starts at x = {1}; a hit needs the click strictly right of it)",
+        "the click at x = {0} lies left of every glyph (the first glyph starts at x = {1}; a hit "
+        "needs the click strictly right of it)",
+    .clickOnEdge =
+        "the click at x = {0} lies exactly on a glyph's left edge, and left of every other "
+        "glyph's (the first glyph starts at x = {1}; a hit needs the click strictly right of it)",
+    .alignStart = "start",
+    .alignCentre = "centre",
+    .alignEnd = "end",
     .failed = "the run failed in pass {0} at line {1} under the label \"{2}\": {3}",
     .cause = "{0}; typical cause: {1}",
     .svgTitle = "formtext: click x = {0} (glyphs yellow, hit orange, click zones shaded)",
@@ -119,7 +135,8 @@ constexpr Messages kEnglish = {
         "{0} ({1} character, x = {2}) cannot be clicked: its zone, up to x = {3}, is empty, as a "
         "later glyph does not start right of it",
     .formsLookAlikeDate =
-        "the item holds a full-width ［ ］ pair, which never gets the date; type [] half-width "
+        "the item holds a full-width ［ ］ or an empty 「」, which never gets the date; type [] "
+        "half-width "
         "(with the input method off)",
     .formsLookAlikeMarker =
         "the item holds a full-width ＾, ｏ or お where a selection marker ^o● would "
@@ -147,7 +164,10 @@ constexpr Messages kEnglish = {
         "  not be read or written (with --forms: problems found), 2 wrong arguments\n"
         "  (with --forms: also a file that cannot be read).\n",
     .unknownOption = "formtext-explain: unknown option {0}",
-    .missingValue = "formtext-explain: {0} needs a value",
+    .missingValue = "formtext-explain: {0} needs a file name after it",
+    .compareNeedsTwo =
+        "formtext-explain: --compare needs two files after it: BEFORE (the drawing program's "
+        "file) and AFTER (formtext's answer)",
     .twoFiles = "formtext-explain: give one FILE only",
     .badLanguage = "formtext-explain: --lang takes ja or en",
     .cannotRead = "cannot read {0}: {1}",
@@ -200,9 +220,19 @@ constexpr Messages kJapanese = {
     .none = " なし",
     .line = "{0} 行目: {1}",
     .noForm = "  記号: ラジオボタンもチェックボックス（○、◯、□、■）もないので、日付だけを入れます",
+    .noFormNoDate =
+        "  記号: ラジオボタンもチェックボックス（○、◯、□、■）も [] "
+        "もないので、そのまま書き出します",
+    .lookAlikeDate =
+        "  注意: 全角の ［ ］ か、空の 「」 "
+        "があります。日付は入りません。日本語入力をオフにして、半角の [] を"
+        "入力してください",
+    .lookAlikeMarker =
+        "  注意: 選択の印 ^o● の所に全角の ＾、ｏ、お があります。印になりません。半角の ^o を"
+        "入力してください",
     .written = "  書き出し: {0}",
     .form = "  記号: あり。各文字の位置を求めます",
-    .metrics = "  文字種 {0}、文字寄せ {1}: 文字幅 {2}、文字間隔 {3}",
+    .metrics = "  文字種 {0}、文字寄せ {1}（{4}）: 文字幅 {2}、文字間隔 {3}",
     .head = "  先頭の x: {0}",
     .headDetail = "  先頭の x {0} = 基準の x {1} - 幅 {2} × 文字寄せ {3} ÷ 2",
     .blank = "（空白）",
@@ -220,8 +250,14 @@ constexpr Messages kJapanese = {
     .noClick = "クリック位置の行がありません（x は既定の -100000 です）",
     .nanGlyphs = "記号の左端の x が数値ではありません",
     .clickLeft =
-        "クリック位置 x = {0} は、どの記号よりも左か、左端ちょうどです（最初の記号の"
-        "左端は x = {1} です。切り替えるには、それより右をクリックします）",
+        "クリック位置 x = {0} は、どの記号よりも左です（最初の記号の左端は x = {1} です。"
+        "切り替えるには、それより右をクリックします）",
+    .clickOnEdge =
+        "クリック位置 x = {0} は、記号の左端ちょうどで、ほかのどの記号よりも左です（最初の"
+        "記号の左端は x = {1} です。切り替えるには、それより右をクリックします）",
+    .alignStart = "左",
+    .alignCentre = "中央",
+    .alignEnd = "右",
     .failed = "{0} 回目の読み込みの {1} 行目で、ラベル「{2}」で止まりました: {3}",
     .cause = "{0}。主な原因: {1}",
     .svgTitle =
@@ -278,7 +314,8 @@ constexpr Messages kJapanese = {
         "{2}）はクリックできません。後ろの記号がその右から始まらないため、クリック範囲（x = {3} "
         "まで）が空です",
     .formsLookAlikeDate =
-        "全角の ［ ］ があります。ここには日付が入りません。日本語入力をオフにして、半角の [] "
+        "全角の ［ ］ か、空の 「」 "
+        "があります。ここには日付が入りません。日本語入力をオフにして、半角の [] "
         "を入力してください",
     .formsLookAlikeMarker =
         "選択の印 ^o● の所に全角の ＾、ｏ、お があります。印になりません。半角の ^o "
@@ -291,9 +328,9 @@ constexpr Messages kJapanese = {
     .usage =
         "使い方: formtext-explain [--forms] [--svg ファイル] [--out ファイル] [--all] [--detail] "
         "[--lang ja|en] [ファイル]\n"
-        "  交換ファイル（指定がなければ今のフォルダーの jwc_temp.txt）を formtext が\n"
-        "  どう読むかを表示します。クリック位置、文字幅、各文字の左端の x、どの記号が\n"
-        "  切り替わるかがわかります。r_temp.txt は書きません。\n"
+        "  作図ソフトが書いたファイル（指定がなければ現在のフォルダーの jwc_temp.txt）を\n"
+        "  formtext がどう読むかを表示します。クリック位置、文字幅、各文字の左端の x、\n"
+        "  どの記号が切り替わるかがわかります。r_temp.txt は書きません。\n"
         "  --forms         クリックの前に、ファイルのすべてのフォームを確かめます。\n"
         "                  記号ごとのクリック範囲と、見つかった問題を表示します\n"
         "  --svg ファイル  フォームの図を SVG ファイルに書きます\n"
@@ -305,7 +342,10 @@ constexpr Messages kJapanese = {
         "  終了コード: 0 完了（--forms では問題なし）、1 ファイルを読めないか書けない\n"
         "  （--forms では問題あり）、2 引数の誤り（--forms では読めないファイルも）\n",
     .unknownOption = "formtext-explain: {0} というオプションはありません",
-    .missingValue = "formtext-explain: {0} の後に値が必要です",
+    .missingValue = "formtext-explain: {0} の後にファイル名を指定してください",
+    .compareNeedsTwo =
+        "formtext-explain: --compare の後に、作図ソフトが書いたファイルと formtext の処理結果の"
+        "2 つのファイル名を指定してください",
     .twoFiles = "formtext-explain: ファイルは一つだけ指定してください",
     .badLanguage = "formtext-explain: --lang には ja か en を指定してください",
     .cannotRead = "{0} を読めません: {1}",
@@ -329,6 +369,10 @@ constexpr Messages kJapanese = {
 
 const Messages& messagesFor(Language language) {
   return language == Language::kJapanese ? kJapanese : kEnglish;
+}
+
+std::string_view alignmentWord(double alignment, const Messages& words) {
+  return alignment == 1 ? words.alignCentre : alignment == 2 ? words.alignEnd : words.alignStart;
 }
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {

@@ -20,9 +20,11 @@ struct Messages {
   std::string_view dateStyle, dateStyleDefault, dateStyleFallback, settingsUnreadable,
       settingsTooLarge, settingsUnknownStyle, settingsWrongSection;
   std::string_view clickX, clickNone, clickUnread, notReadBefore, widthTable, spacingTable, none;
-  std::string_view line, noForm, written, form, metrics, head, headDetail, blank, click, cells;
+  std::string_view line, noForm, noFormNoDate, lookAlikeDate, lookAlikeMarker, written, form,
+      metrics, head, headDetail, blank, click, cells;
   std::string_view glyph, hitMark, zone, zoneOpen, leftOut;
-  std::string_view hit, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft;
+  std::string_view hit, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft, clickOnEdge;
+  std::string_view alignStart, alignCentre, alignEnd;
   std::string_view failed, cause;
   std::string_view svgTitle, svgNoClick, svgFailed, svgLine, svgBecomes, svgAxis, svgLeftOut,
       svgMoreForms;
@@ -32,8 +34,8 @@ struct Messages {
       formsNoEntry, formsNoTable, formsEntryUnread, formsCn0Unread, formsClassUnread,
       formsWordUnread, formsFirst, formsSecond, formsMetricsUnusable, formsEmptyZone,
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
-  std::string_view usage, unknownOption, missingValue, twoFiles, badLanguage, cannotRead,
-      cannotWrite, missing, folder, unreadable, svgOverInput, svgOverOther, svgWritten,
+  std::string_view usage, unknownOption, missingValue, compareNeedsTwo, twoFiles, badLanguage,
+      cannotRead, cannotWrite, missing, folder, unreadable, svgOverInput, svgOverOther, svgWritten,
       outOverInput;
 };
 
@@ -41,6 +43,9 @@ const Messages& messagesFor(Language language);
 
 // pattern with {k} replaced by values[k].
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// What an alignment value means: start, centre or end of the extent.
+std::string_view alignmentWord(double alignment, const Messages& words);
 
 // What a step does and why a run ends there, in the language.
 std::string stepMeaning(Step step, Language language);
