@@ -400,7 +400,10 @@ TEST_F(ExplainTest, RedirectedTextReadsRightWhereItGoes) {
   EXPECT_EQ(raw.find(first), 0u) << raw.substr(0, 80);
   ASSERT_EQ(runIn(temp_.path(), tool_ + " --lang ja --out explained.txt", temp_.path() / "console"),
             0);
-  EXPECT_EQ(fromConsole(readFile(temp_.path() / "console")), "");
+  // The console says where it went.
+  std::string said = fromConsole(readFile(temp_.path() / "console"));
+  std::erase(said, '\r');
+  EXPECT_EQ(said, "説明を explained.txt に書きました\n");
   const std::string saved = readFile(temp_.path() / "explained.txt");
   EXPECT_EQ(saved.find("\xEF\xBB\xBF"
                        "クリック位置 x: 17.5\r\n"),
@@ -410,9 +413,23 @@ TEST_F(ExplainTest, RedirectedTextReadsRightWhereItGoes) {
   for (std::size_t i = 0; i < saved.size(); ++i)
     bare += saved[i] == '\n' && (i == 0 || saved[i - 1] != '\r');
   EXPECT_EQ(bare, 0u);
-  // Never over the file it explains.
+  // Never over the file it explains, nor in the place of an exchange file.
   EXPECT_EQ(runIn(temp_.path(), tool_ + " --out jwc_temp.txt", temp_.path() / "console"), 2);
   EXPECT_EQ(readFile(temp_.path() / "jwc_temp.txt"), input);
+  writeFile(temp_.path() / "other.txt", input);
+  for (const char* name : {"jwc_temp.txt", "R_TEMP.TXT", "r_temp.txt"}) {
+    EXPECT_EQ(runIn(temp_.path(), tool_ + " other.txt --out " + name, temp_.path() / "console"), 2)
+        << name;
+  }
+  EXPECT_FALSE(fs::exists(temp_.path() / "r_temp.txt"));
+  EXPECT_FALSE(fs::exists(temp_.path() / "R_TEMP.TXT"));
+  // With --svg too, the console says where both went.
+  ASSERT_EQ(runIn(temp_.path(), tool_ + " --lang en --out explained.txt --svg picture.svg",
+                  temp_.path() / "console"),
+            0);
+  said = fromConsole(readFile(temp_.path() / "console"));
+  std::erase(said, '\r');
+  EXPECT_EQ(said, "picture written to picture.svg\nexplanation written to explained.txt\n");
 }
 
 TEST_F(ExplainTest, SpeaksTheUsersLanguage) {

@@ -178,6 +178,14 @@ std::optional<std::string> svgProblem(const std::string& path, std::FILE* input,
   return std::nullopt;
 }
 
+// True where path names one of the drawing program's exchange files, in
+// any case: the explanation must never take their place.
+bool isExchangeFile(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("/\\") + 1);
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return name == kInputFileName || name == kOutputFileName;
+}
+
 // Why path cannot be read, or nothing when it can be opened.
 std::optional<std::string_view> readProblem(const std::string& path, const Messages& words) {
   switch (pathKind(path)) {
@@ -255,7 +263,7 @@ int checkTheForms(const Command& command, std::FILE* file, std::FILE* text) {
       err(fill(words.cannotWrite, {*command.svg}) + "\n");
       return 2;
     }
-    writeText(text, fill(words.svgWritten, {*command.svg}) + "\n");
+    writeUtf8(stdout, fill(words.svgWritten, {*command.svg}) + "\n");
   }
   return report.problemCount == 0 ? 0 : 1;
 }
@@ -283,6 +291,11 @@ int run(const Command& command) {
       err(fill(words.outOverInput, {*command.out}) + "\n");
       return 2;
     }
+    if (isExchangeFile(*command.out)) {
+      std::fclose(file);
+      err(fill(words.outOverExchange, {*command.out}) + "\n");
+      return 2;
+    }
     text = openUtf8(*command.out, "wb");
     if (text == nullptr) {
       std::fclose(file);
@@ -298,6 +311,8 @@ int run(const Command& command) {
     if (text != stdout && std::fclose(text) != 0) {
       err(fill(words.cannotWrite, {*command.out}) + "\n");
       status = 2;
+    } else if (text != stdout) {
+      writeUtf8(stdout, fill(words.outWritten, {*command.out}) + "\n");
     }
     std::fflush(stdout);
     return status;
@@ -340,7 +355,8 @@ int run(const Command& command) {
       if (!written) {
         err(fill(words.cannotWrite, {*command.svg}) + "\n");
         status = 1;
-      } else if (text == stdout) {
+      } else {
+        // Said on the console, also where the explanation went to a file.
         writeUtf8(stdout, fill(words.svgWritten, {*command.svg}) + "\n");
       }
     }
@@ -351,6 +367,8 @@ int run(const Command& command) {
   if (text != stdout && std::fclose(text) != 0) {
     err(fill(words.cannotWrite, {*command.out}) + "\n");
     status = 1;
+  } else if (text != stdout) {
+    writeUtf8(stdout, fill(words.outWritten, {*command.out}) + "\n");
   }
   std::fflush(stdout);
   return status;

@@ -185,6 +185,10 @@ constexpr Messages kEnglish = {
     .outOverInput =
         "formtext-explain: {0} is the file being explained; the explanation would overwrite it. "
         "Name another file for --out, such as explained.txt",
+    .outOverExchange =
+        "formtext-explain: {0} is a file the drawing program and formtext exchange; the "
+        "explanation would take its place. Name another file for --out, such as explained.txt",
+    .outWritten = "explanation written to {0}",
 };
 
 constexpr Messages kJapanese = {
@@ -363,6 +367,10 @@ constexpr Messages kJapanese = {
     .outOverInput =
         "formtext-explain: {0} は調べているファイルです。上書きしてしまうため書きません。"
         "--out には explained.txt など別のファイル名を指定してください",
+    .outOverExchange =
+        "formtext-explain: {0} は作図ソフトと formtext がやり取りするファイルです。説明で"
+        "置き換えてしまうため、--out には explained.txt など別のファイル名を指定してください",
+    .outWritten = "説明を {0} に書きました",
 };
 
 }  // namespace

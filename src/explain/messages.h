@@ -36,7 +36,7 @@ struct Messages {
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, twoFiles, badLanguage,
       cannotRead, cannotWrite, missing, folder, unreadable, svgOverInput, svgOverOther, svgWritten,
-      outOverInput;
+      outOverInput, outOverExchange, outWritten;
 };
 
 const Messages& messagesFor(Language language);
