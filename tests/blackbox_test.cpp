@@ -538,7 +538,8 @@ TEST_F(BlackBoxTest, EveryDateStyleFillsTheBrackets) {
   const std::string large = "[date]\nstyle = wareki\n" + std::string(64 << 10, ';');
   for (const std::string& settings :
        {std::string("[date]\nstyle = reiwa\n"), std::string("style = wareki\n"),
-        std::string("\xFF\xFE\x00", 3), large}) {
+        std::string("\xFF\xFE\x00", 3), large, std::string("[date]\nstlye = wareki\n"),
+        std::string("[date]\nstyle\xEF\xBC\x9Dwareki\n")}) {
     const std::string plain = tool_;
     tool_ = copyWithSettings(plain, root_ / "bin", settings);
     input("ch 0 0 0 0 \"[]\n");

@@ -375,6 +375,43 @@ TEST_F(ExplainTest, ShowsTheDateStyleAndWhereItCameFrom) {
   text = explain(input);
   EXPECT_NE(text.find("の style が [date] の項目の外にあるため"), std::string::npos) << text;
   EXPECT_NE(text.find("日付の書き方: iso（既定）"), std::string::npos) << text;
+  // Each line that means nothing is named, with its number and its text as
+  // written (UTF-8 shown as UTF-8, code page 932 converted), in both
+  // languages; and a file that sets no style is not said to be missing.
+  const struct {
+    std::string settings;
+    const char* english;
+    const char* japanese;
+  } lines[] = {
+      {"[date]\nstlye = wareki\n", "formtext.ini, line 2 \"stlye = wareki\": the only name",
+       "formtext.ini の 2 行目「stlye = wareki」: 読む名前は style だけです"},
+      {"[date]\nstyle wareki\n", "line 2 \"style wareki\": it has no \"=\"",
+       "の 2 行目「style wareki」: 「=」がありません"},
+      {"[date]\nstyle＝wareki\n", "line 2 \"style＝wareki\": its \"＝\" is full-width",
+       "の 2 行目「style＝wareki」: 「＝」が全角です"},
+      {"[date]\r\n" + sj("style＝wareki") + "\r\n",
+       "line 2 \"style＝wareki\": its \"＝\" is full-width",
+       "の 2 行目「style＝wareki」: 「＝」が全角です"},
+      {"[date]\nstyle　= wareki\n", "line 2 \"style　= wareki\": a full-width space",
+       "の 2 行目「style　= wareki」: 名前の前後に全角の空白があります"},
+      {"[date]\nstyle = 和暦\n", "line 2 \"style = 和暦\": no date style has this name",
+       "の 2 行目「style = 和暦」: この名前の日付の書き方はありません"},
+      {std::string("\xFF\xFE[\0d\0", 6), "is saved as UTF-16 (\"Unicode\" in Notepad)",
+       "は UTF-16（メモ帳の「Unicode」）で保存されているため"},
+  };
+  for (const auto& row : lines) {
+    SCOPED_TRACE(row.english);
+    tool_ = copyWithSettings(plain, temp_.path() / "bin", row.settings) + " --lang en";
+    text = explain(input);
+    EXPECT_NE(text.find(row.english), std::string::npos) << text;
+    EXPECT_EQ(text.find("no settings file"), std::string::npos) << text;
+    tool_ = copyWithSettings(plain, temp_.path() / "bin", row.settings) + " --lang ja";
+    text = explain(input);
+    EXPECT_NE(text.find(row.japanese), std::string::npos) << text;
+    EXPECT_EQ(text.find("設定ファイルはありません"), std::string::npos) << text;
+  }
+  tool_ = copyWithSettings(plain, temp_.path() / "bin", "[date]\nformat = wareki\n") + " --lang en";
+  EXPECT_NE(explain(input).find("formtext.ini sets none)"), std::string::npos);
   // A file larger than 64 KiB is not read, though its style would do.
   const std::string large = "[date]\nstyle = wareki\n" + std::string(64 << 10, ';') + "\n";
   tool_ = copyWithSettings(plain, temp_.path() / "bin", large) + " --lang en";

@@ -10,8 +10,6 @@ namespace formtext {
 
 namespace {
 
-// A settings file larger than this is no settings file.
-
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
@@ -21,14 +19,56 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The full-width "＝" and space, in UTF-8 and in code page 932.
+constexpr std::string_view kWideEqualsUtf8 = "\xEF\xBC\x9D", kWideEqualsCp932 = "\x81\x81";
+constexpr std::string_view kWideSpaceUtf8 = "\xE3\x80\x80", kWideSpaceCp932 = "\x81\x40";
+
+// True where text is UTF-8 with at least one byte above ASCII.
+bool isUtf8Text(std::string_view text) {
+  bool wide = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    wide |= n > 1;
+    i += n;
+  }
+  return wide;
+}
+
+bool holds(std::string_view text, std::string_view a, std::string_view b) {
+  return text.find(a) != std::string_view::npos || text.find(b) != std::string_view::npos;
+}
+
+}  // namespace
+
 Settings parseSettings(std::string_view bytes) {
   Settings settings;
+  settings.found = true;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    settings.problem = Settings::Problem::kUtf16;
+    return settings;
+  }
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  settings.utf8 = isUtf8Text(bytes);
+  const std::string_view wideEquals = settings.utf8 ? kWideEqualsUtf8 : kWideEqualsCp932;
+  const std::string_view wideSpace = settings.utf8 ? kWideSpaceUtf8 : kWideSpaceCp932;
+  auto note = [&settings](std::size_t line, Settings::Note kind, std::string_view text) {
+    if (settings.notes.size() < Settings::kMostNotes)
+      settings.notes.push_back({line, kind, std::string(text.substr(0, 200))});
+  };
   std::string_view section;
   bool inDate = false;
   std::optional<std::string_view> style;
+  std::size_t styleLine = 0;
+  std::string_view styleText;
   bool styleOutside = false;
-  while (!bytes.empty()) {
+  for (std::size_t number = 1; !bytes.empty(); ++number) {
     const std::size_t end = bytes.find('\n');
     const std::string_view line = trimmed(bytes.substr(0, end));
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
@@ -40,12 +80,28 @@ Settings parseSettings(std::string_view bytes) {
       continue;
     }
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    if (!equalsIgnoringCase(trimmed(line.substr(0, equals)), "style")) continue;
+    if (equals == std::string_view::npos) {
+      note(number,
+           holds(line, wideEquals, wideEquals) ? Settings::Note::kWideEquals
+                                               : Settings::Note::kNoEquals,
+           line);
+      continue;
+    }
+    const std::string_view name = trimmed(line.substr(0, equals));
+    if (!equalsIgnoringCase(name, "style")) {
+      note(number,
+           holds(name, wideSpace, wideSpace) ? Settings::Note::kWideSpace
+                                             : Settings::Note::kUnknownName,
+           line);
+      continue;
+    }
     if (inDate) {
       style = trimmed(line.substr(equals + 1));
+      styleLine = number;
+      styleText = line;
     } else {
       styleOutside = true;
+      note(number, Settings::Note::kOutsideDate, line);
     }
   }
   if (!style) {
@@ -58,6 +114,7 @@ Settings parseSettings(std::string_view bytes) {
   } else {
     settings.problem = Settings::Problem::kUnknownStyle;
     settings.value = std::string(*style);
+    note(styleLine, Settings::Note::kUnknownStyle, styleText);
   }
   return settings;
 }
@@ -85,6 +142,7 @@ Settings readSettings() {
     std::fclose(file);
   }
   if (read && bytes.size() <= kMostSettingsBytes) settings = parseSettings(bytes);
+  settings.found = read;
   if (!read) settings.problem = Settings::Problem::kUnreadable;
   if (read && bytes.size() > kMostSettingsBytes) settings.problem = Settings::Problem::kTooLarge;
   settings.path = path;

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/date_text.h"
 
@@ -33,11 +34,30 @@ inline constexpr std::size_t kMostSettingsBytes = 64 << 10;
 struct Settings {
   DateStyle dateStyle = DateStyle::kIso;
   // Why the file was not used; kNone where it was, or there is none.
-  enum class Problem { kNone, kUnreadable, kTooLarge, kUnknownStyle, kWrongSection };
+  enum class Problem { kNone, kUnreadable, kTooLarge, kUtf16, kUnknownStyle, kWrongSection };
   Problem problem = Problem::kNone;
+  bool found = false;     // a file was there and was read
   bool fromFile = false;  // the style came from the file
   std::string path;       // the file looked for, UTF-8; empty where no folder was found
   std::string value;      // the style's value as written, where it was not used
+  bool utf8 = false;      // the file's text is UTF-8 (else code page 932)
+
+  // A line that means nothing to the tool, or not what its writer meant.
+  enum class Note {
+    kNoEquals,      // no "=" at all
+    kWideEquals,    // a full-width "＝" where "=" belongs
+    kWideSpace,     // a full-width space around the name
+    kUnknownName,   // a name other than style (a misspelling)
+    kUnknownStyle,  // style names no style
+    kOutsideDate,   // style outside the [date] section
+  };
+  struct LineNote {
+    std::size_t line = 0;  // from 1
+    Note note{};
+    std::string text;  // the line as written, in the file's encoding
+  };
+  std::vector<LineNote> notes;  // in file order, at most kMostNotes
+  static constexpr std::size_t kMostNotes = 20;
 };
 
 // The settings that the bytes of a settings file give.

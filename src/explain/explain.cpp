@@ -105,15 +105,47 @@ void Explainer::settingsUsed(const Settings& settings) {
       say(fill(words_.settingsTooLarge, {settings.path}));
       break;
     case Settings::Problem::kUnknownStyle:
-      say(fill(words_.settingsUnknownStyle, {settings.path, toUtf8(settings.value)}));
+      say(fill(words_.settingsUnknownStyle,
+               {settings.path, settings.utf8 ? settings.value : toUtf8(settings.value)}));
       break;
     case Settings::Problem::kWrongSection:
       say(fill(words_.settingsWrongSection, {settings.path}));
       break;
+    case Settings::Problem::kUtf16:
+      say(fill(words_.settingsUtf16, {settings.path}));
+      break;
+  }
+  // Each line that means nothing to the tool, as its writer wrote it.
+  for (const Settings::LineNote& line : settings.notes) {
+    std::string_view what;
+    switch (line.note) {
+      case Settings::Note::kNoEquals:
+        what = words_.noteNoEquals;
+        break;
+      case Settings::Note::kWideEquals:
+        what = words_.noteWideEquals;
+        break;
+      case Settings::Note::kWideSpace:
+        what = words_.noteWideSpace;
+        break;
+      case Settings::Note::kUnknownName:
+        what = words_.noteUnknownName;
+        break;
+      case Settings::Note::kUnknownStyle:
+        what = words_.noteUnknownStyle;
+        break;
+      case Settings::Note::kOutsideDate:
+        what = words_.noteOutsideDate;
+        break;
+    }
+    say(fill(words_.settingsLine, {settings.path, std::to_string(line.line),
+                                   settings.utf8 ? line.text : toUtf8(line.text), what}));
   }
   // The style itself goes with the header, after the tables.
   if (settings.fromFile) {
     styleLine_ = fill(words_.dateStyle, {name, settings.path});
+  } else if (settings.problem == Settings::Problem::kNone && settings.found) {
+    styleLine_ = fill(words_.dateStyleNone, {name, settings.path});
   } else if (settings.problem == Settings::Problem::kNone && !settings.path.empty()) {
     styleLine_ = fill(words_.dateStyleDefault, {name, settings.path});
   } else {

@@ -29,6 +29,20 @@ constexpr Messages kEnglish = {
     .settingsWrongSection =
         "warning: the settings file {0} gives a style outside the [date] section, so the default "
         "date style is used; write it under a line [date]",
+    .settingsUtf16 =
+        "warning: the settings file {0} is saved as UTF-16 (\"Unicode\" in Notepad), which is not "
+        "read, so the default date style is used; save it as UTF-8 or ANSI",
+    .settingsLine = "warning: {0}, line {1} \"{2}\": {3}",
+    .noteNoEquals = "it has no \"=\"; write a setting as style = wareki",
+    .noteWideEquals = "its \"＝\" is full-width; type = half-width",
+    .noteWideSpace = "a full-width space stands around the name; use half-width spaces, or none",
+    .noteUnknownName =
+        "the only name formtext reads is style (is it misspelt?); write style = wareki, say",
+    .noteUnknownStyle =
+        "no date style has this name; the styles are iso, iso-padded, slash, slash-padded, "
+        "kanji, wareki and wareki-short",
+    .noteOutsideDate = "it stands outside the [date] section; write it under a line [date]",
+    .dateStyleNone = "date style: {0}, the default ({1} sets none)",
     .clickX = "click x: {0}",
     .clickNone = "click x: none (no click record)",
     .clickUnread = "click x: word 1 \"{1}\" of line {0} (hp1ch) does not read as a number",
@@ -215,6 +229,22 @@ constexpr Messages kJapanese = {
     .settingsWrongSection =
         "注意: 設定ファイル {0} の style が [date] の項目の外にあるため、既定の日付の書き方を"
         "使います。[date] の行の下に書いてください",
+    .settingsUtf16 =
+        "注意: 設定ファイル {0} は UTF-16（メモ帳の「Unicode」）で保存されているため読みません。"
+        "既定の日付の書き方を使います。メモ帳の「名前を付けて保存」で、文字コードを UTF-8 か "
+        "ANSI にしてください",
+    .settingsLine = "注意: {0} の {1} 行目「{2}」: {3}",
+    .noteNoEquals = "「=」がありません。style = wareki のように書いてください",
+    .noteWideEquals = "「＝」が全角です。半角の = にしてください",
+    .noteWideSpace = "名前の前後に全角の空白があります。半角の空白にするか、空白を消してください",
+    .noteUnknownName =
+        "読む名前は style だけです（書き間違いではありませんか）。style = wareki のように書いて"
+        "ください",
+    .noteUnknownStyle =
+        "この名前の日付の書き方はありません。使える書き方は iso、iso-padded、slash、"
+        "slash-padded、kanji、wareki、wareki-short です",
+    .noteOutsideDate = "[date] の項目の外にあります。[date] の行の下に書いてください",
+    .dateStyleNone = "日付の書き方: {0}（既定。{1} には日付の書き方の設定がありません）",
     .clickX = "クリック位置 x: {0}",
     .clickNone = "クリック位置 x: なし（クリック位置の行がありません）",
     .clickUnread = "クリック位置 x: {0} 行目 hp1ch の 1 語目「{1}」が数値として読めません",

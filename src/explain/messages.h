@@ -18,7 +18,9 @@ enum class Language { kEnglish, kJapanese };
 struct Messages {
   std::string_view warnBom, warnUtf8, warnBytes;
   std::string_view dateStyle, dateStyleDefault, dateStyleFallback, settingsUnreadable,
-      settingsTooLarge, settingsUnknownStyle, settingsWrongSection;
+      settingsTooLarge, settingsUnknownStyle, settingsWrongSection, settingsUtf16, settingsLine,
+      noteNoEquals, noteWideEquals, noteWideSpace, noteUnknownName, noteUnknownStyle,
+      noteOutsideDate, dateStyleNone;
   std::string_view clickX, clickNone, clickUnread, notReadBefore, widthTable, spacingTable, none;
   std::string_view line, noForm, noFormNoDate, lookAlikeDate, lookAlikeMarker, written, form,
       metrics, head, headDetail, blank, click, cells;
