@@ -242,7 +242,7 @@ TEST_F(ExplainTest, TicksAreRound) {
 TEST_F(ExplainTest, HugeCoordinatesDrawABoundedPicture) {
   std::string svg;
   std::string text = explain(sj("hp1ch 1e17\nhcw 30\nhcd 0\nch 1e17 0 0 0 \"○\n"), &svg);
-  EXPECT_NE(text.find("click x: 1e+17"), std::string::npos) << text;
+  EXPECT_NE(text.find("click x: 100000000000000000"), std::string::npos) << text;
   std::size_t ticks = 0;
   for (std::size_t at = svg.find("class=\"tick\""); at != std::string::npos;
        at = svg.find("class=\"tick\"", at + 1))
@@ -632,6 +632,22 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
   // A file that cannot be read: exit 2.
   fs::remove(temp_.path() / "jwc_temp.txt");
   EXPECT_EQ(runIn(temp_.path(), tool_ + " --forms", temp_.path() / "console"), 2);
+}
+
+// A text item whose word 3 does not read is named as a user counts: the
+// second number of the item, with its value, in both languages.
+TEST_F(ExplainTest, SaysWhichNumberOfAnItemDoesNotRead) {
+  const std::string input = sj("hp1ch 1\nhcw 2\nhcd 0\nch 1 0 mm 0 \"○\n");
+  const std::string plain = tool_;
+  std::string text = explain(input);
+  EXPECT_NE(text.find("line 4: the second number of the item, \"mm\", does not read"),
+            std::string::npos)
+      << text;
+  tool_ += " --lang ja";
+  text = explain(input);
+  EXPECT_NE(text.find("4 行目: この文字の、2 つ目の数値「mm」が読めません"), std::string::npos)
+      << text;
+  tool_ = plain;
 }
 
 // The explanation of a click also notes the full-width look-alikes, and

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "exchange/line_reader.h"
 #include "explain/forms.h"
 #include "platform/platform.h"
 #include "text/byte_classes.h"
@@ -389,12 +390,30 @@ void Explainer::failed(int pass, std::size_t number, Step step) {
   if (pass == 1 && step == Step::kClickRecord) {
     if (const std::optional<std::string> unread = failedClick(number)) say("  " + *unread);
   }
+  if (step == Step::kHeadX) headFailedAt_ = number;
+}
+
+void Explainer::failedLine(std::string_view line) {
+  if (const std::optional<FormProblem> problem = headWordProblem(line, headFailedAt_))
+    say("  " + problemText(*problem, options_.language));
 }
 
 void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,
                    Explainer& explainer, DateStyle style) {
   DiscardSink sink;
   exchangeSource(source, limit, today, sink, &explainer, style);
+  // A text item whose word 1 or 3 did not read: which, and its value, from
+  // the line read once more.
+  if (const std::size_t at = explainer.headFailedAt(); at != 0) {
+    source.rewind();
+    LineReader lines(source, limit, std::size_t{1} << 20);
+    std::string_view line;
+    for (std::size_t n = 1; lines.next(line); ++n) {
+      if (n != at) continue;
+      explainer.failedLine(line);
+      break;
+    }
+  }
   explainer.finish();
 }
 
@@ -418,15 +437,22 @@ std::string toUtf8(std::string_view text) {
 }
 
 std::string formatNumber(double value) {
-  char buf[32];
-  // Whole numbers as whole numbers (-100000, not -1e+05), so that every
-  // figure is written one way; the rest in their shortest form.
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
-    auto whole = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+  char buf[64];
+  // Whole numbers as whole numbers in plain digits (-100000, not -1e+05),
+  // up to 21 digits, so that every figure is written one way; the rest in
+  // their shortest form.
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e21) {
+    auto whole = std::to_chars(buf, buf + sizeof buf, value + 0.0, std::chars_format::fixed, 0);
     return std::string(buf, whole.ptr);
   }
   auto result = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, result.ptr);
+  std::string text(buf, result.ptr);
+  // A power of ten as people write it, never 1e+305: 1.5×10^305.
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  std::string exponent = text.substr(e + 1);
+  if (exponent.starts_with('+')) exponent.erase(0, 1);
+  return text.substr(0, e) + "\u00D710^" + exponent;
 }
 
 }  // namespace formtext

@@ -86,6 +86,10 @@ class Explainer : public RunObserver {
   void lineDone(std::size_t number, std::string_view line, const TextState& state,
                 const ItemResult& result) override;
   void failed(int pass, std::size_t number, Step step) override;
+  // The line of a text item whose word 1 or 3 did not read (0: none), and
+  // what is said of it once it is read again.
+  std::size_t headFailedAt() const { return headFailedAt_; }
+  void failedLine(std::string_view line);
 
  private:
   void say(std::string_view text);
@@ -104,6 +108,7 @@ class Explainer : public RunObserver {
   std::size_t headerNumber_ = 0;
   std::string headerLine_;
   Picture picture_;
+  std::size_t headFailedAt_ = 0;
 };
 
 // The run of the source's first limit bytes, explained; writes no
@@ -115,7 +120,8 @@ void explainSource(ByteSource& source, std::size_t limit, const DateSource& toda
 // character show as <XX>.
 std::string toUtf8(std::string_view text);
 
-// Shortest decimal text that reads back as the same double: 4, 2.5, -1e+20.
+// Shortest decimal text of a double, for people: 4, 2.5, -1×10^20 (never
+// e notation).
 std::string formatNumber(double value);
 
 }  // namespace formtext

@@ -149,15 +149,8 @@ class Checker {
   }
 
   void headFailed(std::size_t line, std::string_view text) {
-    const WordSlots words = splitWords(text, 4);
-    for (const std::size_t k : {std::size_t{1}, std::size_t{3}}) {
-      try {
-        (void)readReal(words[k]);
-      } catch (const StepFailure&) {
-        problem(line, FormProblemKind::kWordUnread, {k == 1 ? "1" : "2", toUtf8(words[k])},
-                Step::kHeadX);
-        return;
-      }
+    if (std::optional<FormProblem> found = headWordProblem(text, line)) {
+      problem(line, found->kind, std::move(found->values), found->stops);
     }
   }
 
@@ -170,6 +163,21 @@ bool usable(const TextMetrics& metrics) {
 }
 
 }  // namespace
+
+std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t number) {
+  const WordSlots words = splitWords(line, 4);
+  for (const std::size_t k : {std::size_t{1}, std::size_t{3}}) {
+    try {
+      (void)readReal(words[k]);
+    } catch (const StepFailure&) {
+      return FormProblem{number,
+                         FormProblemKind::kWordUnread,
+                         {k == 1 ? "1" : "2", toUtf8(words[k].substr(0, 40))},
+                         Step::kHeadX};
+    }
+  }
+  return std::nullopt;
+}
 
 LookAlikes lookAlikesOf(std::string_view line) {
   const Marks marks = marksOf(line);

@@ -110,6 +110,10 @@ FormsReport checkForms(std::string_view input, const DateSource& today,
 // file.
 std::string formsText(const FormsReport& report, Language language);
 
+// Word 1 or word 3 of the text item at line number that does not read, as
+// a problem; nullopt where both read.
+std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t number);
+
 // One problem as a sentence, with what to do.
 std::string problemText(const FormProblem& problem, Language language);
 

@@ -1,5 +1,6 @@
 #include "explain/forms.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -29,10 +30,12 @@ std::string answerOf(const std::string& input) {
   return out.substr(out.rfind('\n') + 1);
 }
 
+// The shortest text that reads back as x, as a click record holds it.
 std::string clickText(double x) {
   if (std::isnan(x)) return "nan";
   if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
-  return formatNumber(x);
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
 }
 
 // For random form items, a click just inside each end of each glyph's zone
