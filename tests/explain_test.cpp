@@ -303,6 +303,10 @@ TEST_F(ExplainTest, CommandLine) {
   }
   EXPECT_EQ(status("missing.txt", &out, &errors), 1);
   EXPECT_NE(errors.find("cannot read missing.txt: no such file"), std::string::npos) << errors;
+  // The folder it looked in, for a name without one.
+  EXPECT_NE(errors.find("cannot read missing.txt: no such file in the current folder "),
+            std::string::npos)
+      << errors;
   fs::create_directory(temp_.path() / "folder");
   EXPECT_EQ(status("folder", &out, &errors), 1);
   EXPECT_NE(errors.find("cannot read folder: it is a folder"), std::string::npos) << errors;

@@ -186,13 +186,18 @@ bool isExchangeFile(const std::string& path) {
   return name == kInputFileName || name == kOutputFileName;
 }
 
-// Why path cannot be read, or nothing when it can be opened.
-std::optional<std::string_view> readProblem(const std::string& path, const Messages& words) {
+// Why path cannot be read, or nothing when it can be opened: for a name
+// without a folder, with the folder it was looked for in.
+std::optional<std::string> readProblem(const std::string& path, const Messages& words) {
   switch (pathKind(path)) {
-    case PathKind::kMissing:
-      return words.missing;
+    case PathKind::kMissing: {
+      const std::optional<std::string> here = currentFolder();
+      if (here && path.find_first_of("/\\:") == std::string::npos)
+        return fill(words.missingHere, {*here});
+      return std::string(words.missing);
+    }
     case PathKind::kFolder:
-      return words.folder;
+      return std::string(words.folder);
     default:
       return std::nullopt;
   }
@@ -276,7 +281,7 @@ int run(const Command& command) {
   };
   if (auto problem = readProblem(command.input, words)) return cannotRead(*problem);
   std::FILE* file = openUtf8(command.input, "rb");
-  if (file == nullptr) return cannotRead(words.unreadable);
+  if (file == nullptr) return cannotRead(lastOpenError());
   if (command.svg) {
     if (const std::optional<std::string> refused = svgProblem(*command.svg, file, words)) {
       std::fclose(file);
@@ -299,7 +304,7 @@ int run(const Command& command) {
     text = openUtf8(*command.out, "wb");
     if (text == nullptr) {
       std::fclose(file);
-      err(fill(words.cannotWrite, {*command.out}) + "\n");
+      err(fill(words.cannotWriteBecause, {*command.out, lastOpenError()}) + "\n");
       return 1;
     }
     std::fwrite("\xEF\xBB\xBF", 1, 3, text);

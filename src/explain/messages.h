@@ -37,7 +37,7 @@ struct Messages {
       formsWordUnread, formsFirst, formsSecond, formsMetricsUnusable, formsEmptyZone,
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, twoFiles, badLanguage,
-      cannotRead, cannotWrite, missing, folder, unreadable, svgOverInput, svgOverOther, svgWritten,
+      cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder, unreadable, svgOverInput, svgOverOther, svgWritten,
       outOverInput, outOverExchange, outWritten;
 };
 

@@ -132,6 +132,13 @@ std::FILE* openUtf8(const std::string& path, const char* mode);
 // it cannot be found.
 std::optional<std::string> executableFolder();
 
+// The current folder as UTF-8; nullopt where it cannot be read.
+std::optional<std::string> currentFolder();
+
+// Why the last openUtf8 that returned null failed, as the system says it,
+// in UTF-8 (on Windows FormatMessageW, in the user's language).
+std::string lastOpenError();
+
 // What stands at a path named in UTF-8.
 enum class PathKind { kMissing, kFile, kFolder, kOther };
 PathKind pathKind(const std::string& path);

@@ -204,6 +204,14 @@ std::FILE* openUtf8(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }
 
+std::optional<std::string> currentFolder() {
+  char buf[4096];
+  if (::getcwd(buf, sizeof buf) == nullptr) return std::nullopt;
+  return std::string(buf);
+}
+
+std::string lastOpenError() { return std::strerror(errno); }
+
 PathKind pathKind(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return PathKind::kMissing;
