@@ -37,8 +37,8 @@ struct Messages {
       formsWordUnread, formsFirst, formsSecond, formsMetricsUnusable, formsEmptyZone,
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, twoFiles, badLanguage,
-      cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder, unreadable, svgOverInput, svgOverOther, svgWritten,
-      outOverInput, outOverExchange, outWritten;
+      cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder, unreadable,
+      svgOverInput, svgOverOther, svgWritten, outOverInput, outOverExchange, outWritten;
 };
 
 const Messages& messagesFor(Language language);
