@@ -5,8 +5,13 @@ rem with the changed lines marked, and removes the folder again.
 rem "try-example.bat /nopause" does not wait for a key at the end.
 setlocal
 set "here=%~dp0"
-rem Started from inside the zip, Windows extracts this file alone: say so.
+rem Started from inside the zip, Windows extracts this file alone: say so,
+rem in Japanese first. cmd reads this file in the OEM code page, 932 on the
+rem users' machines, so the file is code page 932.
 if not exist "%here%formtext.exe" (
+  echo zip の中からは使えません。zip を右クリックして「すべて展開」を
+  echo 選び、展開したフォルダーの try-example.bat を起動してください。
+  echo.
   echo formtext.exe is not beside this file. Extract the whole zip first:
   echo right-click the zip, choose "Extract All", then start try-example.bat
   echo in the extracted folder.
