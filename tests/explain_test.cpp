@@ -296,6 +296,10 @@ TEST_F(ExplainTest, CommandLine) {
   }
   EXPECT_EQ(status("--compare a.txt", &out, &errors), 2);
   EXPECT_NE(errors.find("--compare needs two files after it"), std::string::npos) << errors;
+  EXPECT_EQ(status("--compare a.txt b.txt --svg p.svg", &out, &errors), 2);
+  EXPECT_NE(errors.find("--compare goes with no other option"), std::string::npos) << errors;
+  EXPECT_EQ(status("--help", &out), 0);
+  EXPECT_NE(out.find("--compare BEFORE AFTER"), std::string::npos) << out;
   for (const char* wrong : {"--frobnicate", "--svg", "--lang", "--lang fr", "a.txt b.txt"}) {
     EXPECT_EQ(status(wrong, &out, &errors), 2) << wrong;
     EXPECT_EQ(out, "") << wrong;

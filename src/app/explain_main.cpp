@@ -86,6 +86,10 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
       haveFile = true;
     }
   }
+  // --compare shows two files and nothing else.
+  if (command.compare &&
+      (haveFile || command.svg || command.out || command.all || command.detail || command.forms))
+    return std::string(words.compareAlone);
   return std::nullopt;
 }
 

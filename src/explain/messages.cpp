@@ -92,7 +92,9 @@ constexpr Messages kEnglish = {
     .alignStart = "start",
     .alignCentre = "centre",
     .alignEnd = "end",
-    .failed = "the run failed in pass {0} at line {1} under the label \"{2}\": {3}",
+    .failed =
+        "the run failed in pass {0} at line {1} under the label \"{2}\": {3}; this line and the "
+        "lines after it are not written",
     .cause = "{0}; typical cause: {1}",
     .svgTitle = "formtext: click x = {0} (glyphs yellow, hit orange, click zones shaded)",
     .svgNoClick = "formtext: no click record (glyphs yellow, click zones shaded)",
@@ -174,6 +176,8 @@ constexpr Messages kEnglish = {
         "  --detail     shows how each figure is worked out\n"
         "  --lang ja|en the language (default: the user's)\n"
         "  --version    the version\n"
+        "  --compare BEFORE AFTER  shows both files, numbered, the changed lines of\n"
+        "               AFTER marked with *\n"
         "  Exit status: 0 done (with --forms: no problem found), 1 the file could\n"
         "  not be read or written (with --forms: problems found), 2 wrong arguments\n"
         "  (with --forms: also a file that cannot be read).\n",
@@ -182,6 +186,7 @@ constexpr Messages kEnglish = {
     .compareNeedsTwo =
         "formtext-explain: --compare needs two files after it: BEFORE (the drawing program's "
         "file) and AFTER (formtext's answer)",
+    .compareAlone = "formtext-explain: --compare goes with no other option but --lang, and no FILE",
     .twoFiles = "formtext-explain: give one FILE only",
     .badLanguage = "formtext-explain: --lang takes ja or en",
     .cannotRead = "cannot read {0}: {1}",
@@ -294,7 +299,9 @@ constexpr Messages kJapanese = {
     .alignStart = "左",
     .alignCentre = "中央",
     .alignEnd = "右",
-    .failed = "{0} 回目の読み込みの {1} 行目で、見出し「{2}」で止まりました: {3}",
+    .failed =
+        "{0} 回目の読み込みの {1} 行目で、見出し「{2}」で止まりました: "
+        "{3}。この行から後は書き出されません",
     .cause = "{0}。主な原因: {1}",
     .svgTitle =
         "formtext: クリック位置 x = {0}（記号は黄色、切り替えた記号は橙、クリック範囲は網掛け）",
@@ -375,6 +382,8 @@ constexpr Messages kJapanese = {
         "  --detail        各数値の求め方も表示します\n"
         "  --lang ja|en    表示の言語（既定はユーザーの言語）\n"
         "  --version       バージョンを表示します\n"
+        "  --compare 前 後 二つのファイルを行番号付きで表示し、後のファイルの変わった\n"
+        "                  行に * を付けます\n"
         "  終了コード: 0 完了（--forms では問題なし）、1 ファイルを読めないか書けない\n"
         "  （--forms では問題あり）、2 引数の誤り（--forms では読めないファイルも）\n",
     .unknownOption = "formtext-explain: {0} というオプションはありません",
@@ -382,6 +391,8 @@ constexpr Messages kJapanese = {
     .compareNeedsTwo =
         "formtext-explain: --compare の後に、作図ソフトが書いたファイルと formtext の処理結果の"
         "2 つのファイル名を指定してください",
+    .compareAlone =
+        "formtext-explain: --compare は --lang のほかのオプションやファイル名とは一緒に使えません",
     .twoFiles = "formtext-explain: ファイルは一つだけ指定してください",
     .badLanguage = "formtext-explain: --lang には ja か en を指定してください",
     .cannotRead = "{0} を読めません: {1}",

@@ -36,9 +36,9 @@ struct Messages {
       formsNoEntry, formsNoTable, formsEntryUnread, formsCn0Unread, formsClassUnread,
       formsWordUnread, formsFirst, formsSecond, formsMetricsUnusable, formsEmptyZone,
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
-  std::string_view usage, unknownOption, missingValue, compareNeedsTwo, twoFiles, badLanguage,
-      cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder, unreadable,
-      svgOverInput, svgOverOther, svgWritten, outOverInput, outOverExchange, outWritten;
+  std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone, twoFiles,
+      badLanguage, cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder,
+      unreadable, svgOverInput, svgOverOther, svgWritten, outOverInput, outOverExchange, outWritten;
 };
 
 const Messages& messagesFor(Language language);
