@@ -337,31 +337,13 @@ int run(const Command& command) {
     }
     source.rewind();
     ExplainOptions options{command.language, command.all, command.detail, command.svg.has_value()};
-    Explainer explainer(options, [&](std::string_view piece) {
-      if (text == stdout) {
-        writeUtf8(stdout, piece);
-        return;
-      }
-      // UTF-8 with CR LF, for Notepad.
-      std::string lines;
-      lines.reserve(piece.size() + piece.size() / 16);
-      for (const char c : piece) {
-        if (c == '\n') lines += '\r';
-        lines += c;
-      }
-      std::fwrite(lines.data(), 1, lines.size(), text);
-    });
+    Explainer explainer(options, [text](std::string_view piece) { writeText(text, piece); });
     explainer.warn(check);
     const Settings settings = readSettings();
     explainer.settingsUsed(settings);
     explainSource(source, size, localClock(), explainer, settings.dateStyle);
     if (command.svg) {
-      const std::string svg = explanationSvg(explainer.picture(), command.language);
-      std::FILE* out = openUtf8(*command.svg, "wb");
-      const bool written =
-          out != nullptr && std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
-      if (out != nullptr && std::fclose(out) != 0) status = 1;
-      if (!written) {
+      if (!writeSvg(*command.svg, explanationSvg(explainer.picture(), command.language))) {
         err(fill(words.cannotWrite, {*command.svg}) + "\n");
         status = 1;
       } else {

@@ -46,8 +46,9 @@ struct Owner {
   unsigned long pid = 0;     // 0: not a temporary file of this tool
 };
 
-bool readNumber(std::string_view& text, unsigned long& value, int base = 10) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+// The decimal number at the start of text, taken off it.
+bool readNumber(std::string_view& text, unsigned long& value) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end == text.data()) return false;
   text.remove_prefix(static_cast<std::size_t>(end - text.data()));
   return true;
