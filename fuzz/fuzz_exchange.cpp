@@ -1,5 +1,6 @@
 // Coverage-guided fuzzing of the two passes: arbitrary bytes in, and the
-// output must keep the shape the rules give, whatever the input.
+// output must be what the rules written out plainly give, and keep the
+// shape the rules give, whatever the input.
 //
 // On success: one output line per input line, each ending in CR LF; every
 // line that is not a text item comes out unchanged ("hq" answered with
@@ -16,6 +17,7 @@
 
 #include "exchange/exchange_run.h"
 #include "exchange/step_label.h"
+#include "rules_answer.h"
 
 namespace {
 
@@ -138,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringSink sink(out, 1 << 12);
     exchangeBytes(input, today(), sink);
   }
+  // The whole answer, byte for byte, is the one the rules written out
+  // plainly give (tests/rules_answer.h).
+  check(out == answerByTheRules(input, today()));
   std::string_view rest = out;
   for (std::string_view line : linesOf(input)) {
     std::size_t end = rest.find('\n');

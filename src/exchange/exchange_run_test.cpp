@@ -1,12 +1,13 @@
 #include "exchange/exchange_run.h"
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "watched_run.h"
+#include "rules_answer.h"
 
 namespace formtext {
 namespace {
@@ -81,7 +82,7 @@ TEST(ExchangeBytesTest, OneReadAnswersAsTheTwoPasses) {
   };
   for (const std::string& input : cases) {
     SCOPED_TRACE(input.substr(0, 80));
-    EXPECT_EQ(run(input), answerInTwoPasses(input, fixedDate({2026, 12, 24})));
+    EXPECT_EQ(run(input), answerByTheRules(input, fixedDate({2026, 12, 24})));
   }
   // The oracle is sound: a later click moves the flip, a failure stays.
   const std::string headerOut = "hp1ch 3.4 10\r\nhcw 2 3 4\r\nhcd 0.5 1 1\r\n";
@@ -91,6 +92,38 @@ TEST(ExchangeBytesTest, OneReadAnswersAsTheTwoPasses) {
                                                    "B[2026-12-24]\r\nhp1ch 0\r\n");
   EXPECT_EQ(run(header + "cn4\n" + radio + "a\n"),
             headerOut + "cn4\r\n" + std::string(stepInfo(Step::kMetrics).label));
+}
+
+// Random drawings of the records the host writes, and of records it does
+// not: the tool's answer is the rules' answer, byte for byte, failures and
+// their labels included.
+TEST(ExchangeBytesTest, RandomDrawingsAnswerAsTheRules) {
+  static const char* const kLines[] = {
+      "hp1ch 3.4 10", "hp1ch 12.75 0", "hp1ch x", "hp1ch -1e3 0", "hp1ch 4 0", "hp1ch 2.5 0",
+      "hp1ch 0 0", "hp1ch 6.5 0", "hp1ch 1", "hp1ch nan", "hcw 2 3 4", "hcw  1 2",
+      "hcd 0.5 1 1.5", "hcd x", "cn1", "cn2", "cn3", "cn9", "cn0 2 0 0.5", "cn0 x 0 1", "cn",
+      "cn\"x", "cc0", "cc1", "cc2", "cc4", "cc", "cc+", "hq", "hq ", "lg 1 2 3 4", "", "\r",
+      "ch 0 0 20 0 \"", "cv 5 0 20 0 \"", "ch 1 0 mm 0 \"", "ch x 0 0 0 \"", "ch 0 0 20 0 ",
+  };
+  static const char* const kPieces[] = {
+      "\x81\x9B", "\x81\x9B^o\x81\x9C", "\x81\xFC", "\x81\x9C", "\x81\xA0", "\x81\xA1",
+      "[]", "\x81[]", "\x81^o\x81\x9C", "A", "\x8A\xBF", " ", "\x81\x5B]", "^o", "\x81"};
+  std::mt19937 rng(32);
+  for (int round = 0; round < 4000; ++round) {
+    // Half of them with tables that read, so that their forms are laid out.
+    std::string input = round % 2 == 0 ? "hcw 2 3 4\nhcd 0.5 1 1.5\n" : "";
+    for (int n = 1 + static_cast<int>(rng() % 12); n > 0; --n) {
+      std::string line = kLines[rng() % (sizeof kLines / sizeof kLines[0])];
+      if (line.ends_with('"') || line.ends_with(' ')) {
+        for (int k = static_cast<int>(rng() % 7); k > 0; --k)
+          line += kPieces[rng() % (sizeof kPieces / sizeof kPieces[0])];
+      }
+      input += line;
+      input += rng() % 4 == 0 ? "\r\n" : "\n";
+    }
+    if (rng() % 5 == 0) input.pop_back();  // a last line without its line end
+    ASSERT_EQ(run(input), answerByTheRules(input, fixedDate({2026, 12, 24}))) << input;
+  }
 }
 
 // A source that changes between the passes, as a file may.
