@@ -114,8 +114,8 @@ inline std::string answerByTheRules(std::string_view input, const DateSource& to
           };
           std::vector<Cell> cells;
           for (std::size_t p = s, m = 0; p < line.size(); ++m) {
-            const double leftX = (static_cast<double>(p - s) * width) / 2 + head +
-                                 static_cast<double>(m) * spacing;
+            const double leftX =
+                (static_cast<double>(p - s) * width) / 2 + head + static_cast<double>(m) * spacing;
             const std::size_t n = isLeadByte(line[p]) && p + 1 < line.size() ? 2 : 1;
             cells.push_back({line.substr(p, n), leftX});
             p += n;
@@ -123,13 +123,12 @@ inline std::string answerByTheRules(std::string_view input, const DateSource& to
           label = Step::kScanFromEnd;
           for (std::size_t i = cells.size(); i-- > 0;) {
             Cell& cell = cells[i];
-            const bool radio = cell.bytes == kRadio || cell.bytes == kBigRadio || cell.bytes == kDot;
+            const bool radio =
+                cell.bytes == kRadio || cell.bytes == kBigRadio || cell.bytes == kDot;
             if (!radio && cell.bytes != kBoxOff && cell.bytes != kBoxOn) continue;
             label = Step::kCompareClick;
             if (!(clickX > cell.leftX)) continue;
-            cell.bytes = std::string(radio                    ? kSelected
-                                     : cell.bytes == kBoxOff ? kBoxOn
-                                                              : kBoxOff);
+            cell.bytes = std::string(radio ? kSelected : cell.bytes == kBoxOff ? kBoxOn : kBoxOff);
             break;
           }
           label = Step::kJoinCells;

@@ -99,15 +99,49 @@ TEST(ExchangeBytesTest, OneReadAnswersAsTheTwoPasses) {
 // their labels included.
 TEST(ExchangeBytesTest, RandomDrawingsAnswerAsTheRules) {
   static const char* const kLines[] = {
-      "hp1ch 3.4 10", "hp1ch 12.75 0", "hp1ch x", "hp1ch -1e3 0", "hp1ch 4 0", "hp1ch 2.5 0",
-      "hp1ch 0 0", "hp1ch 6.5 0", "hp1ch 1", "hp1ch nan", "hcw 2 3 4", "hcw  1 2",
-      "hcd 0.5 1 1.5", "hcd x", "cn1", "cn2", "cn3", "cn9", "cn0 2 0 0.5", "cn0 x 0 1", "cn",
-      "cn\"x", "cc0", "cc1", "cc2", "cc4", "cc", "cc+", "hq", "hq ", "lg 1 2 3 4", "", "\r",
-      "ch 0 0 20 0 \"", "cv 5 0 20 0 \"", "ch 1 0 mm 0 \"", "ch x 0 0 0 \"", "ch 0 0 20 0 ",
+      "hp1ch 3.4 10",
+      "hp1ch 12.75 0",
+      "hp1ch x",
+      "hp1ch -1e3 0",
+      "hp1ch 4 0",
+      "hp1ch 2.5 0",
+      "hp1ch 0 0",
+      "hp1ch 6.5 0",
+      "hp1ch 1",
+      "hp1ch nan",
+      "hcw 2 3 4",
+      "hcw  1 2",
+      "hcd 0.5 1 1.5",
+      "hcd x",
+      "cn1",
+      "cn2",
+      "cn3",
+      "cn9",
+      "cn0 2 0 0.5",
+      "cn0 x 0 1",
+      "cn",
+      "cn\"x",
+      "cc0",
+      "cc1",
+      "cc2",
+      "cc4",
+      "cc",
+      "cc+",
+      "hq",
+      "hq ",
+      "lg 1 2 3 4",
+      "",
+      "\r",
+      "ch 0 0 20 0 \"",
+      "cv 5 0 20 0 \"",
+      "ch 1 0 mm 0 \"",
+      "ch x 0 0 0 \"",
+      "ch 0 0 20 0 ",
   };
   static const char* const kPieces[] = {
-      "\x81\x9B", "\x81\x9B^o\x81\x9C", "\x81\xFC", "\x81\x9C", "\x81\xA0", "\x81\xA1",
-      "[]", "\x81[]", "\x81^o\x81\x9C", "A", "\x8A\xBF", " ", "\x81\x5B]", "^o", "\x81"};
+      "\x81\x9B", "\x81\x9B^o\x81\x9C", "\x81\xFC", "\x81\x9C", "\x81\xA0", "\x81\xA1",  "[]",
+      "\x81[]",   "\x81^o\x81\x9C",     "A",        "\x8A\xBF", " ",        "\x81\x5B]", "^o",
+      "\x81"};
   std::mt19937 rng(32);
   for (int round = 0; round < 4000; ++round) {
     // Half of them with tables that read, so that their forms are laid out.
