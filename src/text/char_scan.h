@@ -227,18 +227,6 @@ void LineMarks::visit(std::size_t from, Visit&& visit) const {
   }
 }
 
-// The first mark of the kind chosen by pick at a character start at or after
-// from (itself a character start); npos when there is none.
-template <typename Pick>
-std::size_t findMark(std::string_view text, std::size_t from, Pick pick) {
-  MarkScanner scanner(text, from);
-  for (BlockMarks block; scanner.next(block);) {
-    const std::uint64_t marks = pick(block);
-    if (marks != 0) return block.base + lowestBit(marks);
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace formtext
 
 #endif  // FORMTEXT_TEXT_CHAR_SCAN_H_

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "find_mark.h"
 #include "text/byte_classes.h"
 #include "text/glyphs.h"
 

@@ -61,9 +61,6 @@ struct ClickHit {
 // glyph that the click misses, and a click at or left of the head x needs
 // no walk.
 ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX);
-inline ClickHit findClickedGlyph(std::string_view line, const FormLayout& layout, double clickX) {
-  return findClickedGlyph(LineMarks(line), layout, clickX);
-}
 
 // Bytes [from, to) of line, with no bounds check: the walk's positions lie
 // in the line, and a check's throw path keeps the hot loop from inlining.

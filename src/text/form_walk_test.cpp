@@ -31,7 +31,7 @@ std::string rewrite(std::string_view line, std::string_view date, const FormLayo
                  [&out](std::string_view piece) { out.append(piece); });
   // The plain form, scanning the whole line, agrees.
   std::string plain;
-  writeRewritten(line, date, true, findClickedGlyph(line, layout, click),
+  writeRewritten(line, date, true, findClickedGlyph(LineMarks(line), layout, click),
                  [&plain](std::string_view piece) { plain.append(piece); });
   EXPECT_EQ(out, plain);
   return out;
