@@ -33,7 +33,7 @@ void BM_FormWalk(benchmark::State& state) {
   layout.metrics = {2, -0.5};
   std::size_t written = 0;
   for (auto _ : state) {
-    const ClickHit hit = findClickedGlyph(text, layout, 1e12);
+    const ClickHit hit = findClickedGlyph(LineMarks(std::string_view(text)), layout, 1e12);
     writeRewritten(text, "2026-12-24", true, hit,
                    [&written](std::string_view piece) { written += piece.size(); });
     benchmark::DoNotOptimize(written);
@@ -42,10 +42,14 @@ void BM_FormWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_FormWalk)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
+// The marks of a long line, block by block to its end.
 void BM_MarkScan(benchmark::State& state) {
   const std::string text = mixedText(1 << 20);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(findMark(text, 0, [](const BlockMarks&) { return 0u; }));
+    std::size_t blocks = 0;
+    MarkScanner scanner(std::string_view(text), 0);
+    for (BlockMarks block; scanner.next(block);) ++blocks;
+    benchmark::DoNotOptimize(blocks);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
