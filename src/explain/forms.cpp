@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "exchange/byte_source.h"
+#include "exchange/line_reader.h"
 #include "exchange/output_sink.h"
 #include "text/byte_classes.h"
 #include "text/form_walk.h"
@@ -27,20 +29,15 @@ constexpr std::string_view kWideCaret = "\x81\x4F";            // ＾
 constexpr std::string_view kWideO = "\x82\x8F";                // ｏ
 constexpr std::string_view kHiraganaO = "\x82\xA8";            // お
 
-// The lines of input by the tool's rules: LF ends a line, a CR before it
-// goes with it, 0x1A ends the input.
-std::vector<std::string_view> linesOf(std::string_view in) {
-  in = in.substr(0, in.find('\x1A'));
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < in.size();) {
-    std::size_t end = in.find('\n', start);
-    if (end == std::string_view::npos) end = in.size();
-    std::string_view line = in.substr(start, end - start);
-    if (end < in.size() && line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+// Hands every line of input to each(number, line), numbers from 1, as the
+// tool's reader cuts them; each line has kLinePadding readable bytes after
+// it, as in the tool's window.
+template <typename Each>
+void forEachLineOf(std::string_view input, Each&& each) {
+  MemorySource source(input);
+  LineReader lines(source, input.size(), std::size_t{1} << 20);
+  std::size_t number = 0;
+  for (std::string_view line; lines.next(line);) each(++number, line);
 }
 
 bool isTextItemLine(std::string_view line) {
@@ -201,46 +198,40 @@ std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells) {
 FormsReport checkForms(std::string_view input, const DateSource& today, DateStyle style) {
   FormsReport report;
   Checker check(report);
-  const std::vector<std::string_view> lines = linesOf(input);
   ExchangeHeader header;
   StepLabel label;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
+  forEachLineOf(input, [&](std::size_t number, std::string_view line) {
     try {
-      readHeaderRecord(lines[n], header, label);
+      readHeaderRecord(line, header, label);
     } catch (const StepFailure&) {
-      check.problem(n + 1, FormProblemKind::kClickUnread,
-                    {toUtf8(splitWords(lines[n], 2)[1].substr(0, 40))}, Step::kClickRecord);
+      check.problem(number, FormProblemKind::kClickUnread,
+                    {toUtf8(splitWords(line, 2)[1].substr(0, 40))}, Step::kClickRecord);
     }
-  }
+  });
   report.clickRecord = header.clickRecord;
   report.clickX = header.clickX;
   label.set(Step::kSpacingRecord);  // where pass one leaves it
   RunDate date(today, style);
   ItemContext context(date);
   TextState state;
-  std::string padded;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string_view line = lines[n];
-    const std::size_t number = n + 1;
+  forEachLineOf(input, [&](std::size_t number, std::string_view line) {
     try {
       applyStateRecord(line, state, label);
     } catch (const StepFailure&) {
       check.problem(number, FormProblemKind::kAlignmentUnread, {toUtf8(line.substr(0, 3))},
                     label.step());
     }
-    if (!isTextItemLine(line)) continue;
+    if (!isTextItemLine(line)) return;
     const Marks marks = marksOf(line);
-    // The tool's own rewrite, on the line with room after it.
-    padded.assign(line);
-    padded.append(PaddedView::kPadding, '\0');
+    // The tool's own rewrite, on the line as its reader gives it.
     std::string written;
     ItemResult result;
     bool failed = false;
     {
       StringSink sink(written);
       try {
-        rewriteTextItem(PaddedView(std::string_view(padded).substr(0, line.size()), padded.size()),
-                        header, state, label, context, sink, result);
+        rewriteTextItem(PaddedView(line, line.size() + kLinePadding), header, state, label, context,
+                        sink, result);
       } catch (const StepFailure&) {
         failed = true;
       }
@@ -263,7 +254,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
         item.text.assign(line);
         report.shown.push_back(std::move(item));
       }
-      continue;
+      return;
     }
     ++report.items;
     report.dates += marks.dates;
@@ -313,7 +304,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
     } else {
       ++report.itemsNotShown;
     }
-  }
+  });
   return report;
 }
 
