@@ -313,19 +313,21 @@ int run(const Command& command) {
     }
     std::fwrite("\xEF\xBB\xBF", 1, 3, text);
   }
-  int status = 0;
-  if (command.forms) {
-    status = checkTheForms(command, file, text);
+  // Both files closed, and where the explanation went said; a file that
+  // could not be written ends with failedStatus.
+  auto finish = [&](int status, int failedStatus) {
     std::fclose(file);
     if (text != stdout && std::fclose(text) != 0) {
       err(fill(words.cannotWrite, {*command.out}) + "\n");
-      status = 2;
+      status = failedStatus;
     } else if (text != stdout) {
       writeUtf8(stdout, fill(words.outWritten, {*command.out}) + "\n");
     }
     std::fflush(stdout);
     return status;
-  }
+  };
+  if (command.forms) return finish(checkTheForms(command, file, text), 2);
+  int status = 0;
   try {
     FileSource source(file);
     // The encoding first, so that its warning stands at the top.
@@ -354,15 +356,7 @@ int run(const Command& command) {
   } catch (const InputLost&) {
     status = cannotRead(words.unreadable);
   }
-  std::fclose(file);
-  if (text != stdout && std::fclose(text) != 0) {
-    err(fill(words.cannotWrite, {*command.out}) + "\n");
-    status = 1;
-  } else if (text != stdout) {
-    writeUtf8(stdout, fill(words.outWritten, {*command.out}) + "\n");
-  }
-  std::fflush(stdout);
-  return status;
+  return finish(status, 1);
 }
 
 }  // namespace
