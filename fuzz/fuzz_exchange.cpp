@@ -32,23 +32,6 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-// The input's lines by the rules, written again here for an independent
-// view: LF ends a line, a CR before it goes, 0x1A ends the input.
-std::vector<std::string_view> linesOf(std::string_view in) {
-  in = in.substr(0, in.find('\x1A'));
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < in.size()) {
-    std::size_t end = in.find('\n', start);
-    if (end == std::string_view::npos) end = in.size();
-    std::string_view line = in.substr(start, end - start);
-    if (end < in.size() && line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 // The reference is written here from the rules alone, with nothing of the
 // code under test: the plain walk from the start finds the characters.
 bool leadByte(char c) {
@@ -144,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // plainly give (tests/rules_answer.h).
   check(out == answerByTheRules(input, today()));
   std::string_view rest = out;
-  for (std::string_view line : linesOf(input)) {
+  for (std::string_view line : linesByTheRules(input)) {
     std::size_t end = rest.find('\n');
     if (end == std::string_view::npos) {
       check(isReportedLabel(rest));  // the failure path: a label, nothing after

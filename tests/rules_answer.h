@@ -24,10 +24,9 @@
 
 namespace formtext {
 
-inline std::string answerByTheRules(std::string_view input, const DateSource& today,
-                                    DateStyle style = DateStyle::kIso) {
-  // The lines: LF ends a line, a CR before it goes with it, 0x1A ends the
-  // input, a last line without a line end counts.
+// The lines of input by the rules: LF ends a line, a CR before it goes
+// with it, 0x1A ends the input, a last line without a line end counts.
+inline std::vector<std::string_view> linesByTheRules(std::string_view input) {
   input = input.substr(0, input.find('\x1A'));
   std::vector<std::string_view> lines;
   for (std::size_t start = 0; start < input.size();) {
@@ -38,6 +37,12 @@ inline std::string answerByTheRules(std::string_view input, const DateSource& to
     lines.push_back(line);
     start = end + 1;
   }
+  return lines;
+}
+
+inline std::string answerByTheRules(std::string_view input, const DateSource& today,
+                                    DateStyle style = DateStyle::kIso) {
+  const std::vector<std::string_view> lines = linesByTheRules(input);
   constexpr std::string_view kRadio = "\x81\x9B", kBigRadio = "\x81\xFC", kDot = "\x81\x9C",
                              kBoxOff = "\x81\xA0", kBoxOn = "\x81\xA1";
   constexpr std::string_view kMarker = "^o\x81\x9C", kSelected = "\x81\x9B^o\x81\x9C";
