@@ -41,10 +41,6 @@ bool isUtf8Text(std::string_view text) {
   return wide;
 }
 
-bool holds(std::string_view text, std::string_view a, std::string_view b) {
-  return text.find(a) != std::string_view::npos || text.find(b) != std::string_view::npos;
-}
-
 }  // namespace
 
 Settings parseSettings(std::string_view bytes) {
@@ -82,16 +78,16 @@ Settings parseSettings(std::string_view bytes) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
       note(number,
-           holds(line, wideEquals, wideEquals) ? Settings::Note::kWideEquals
-                                               : Settings::Note::kNoEquals,
+           line.find(wideEquals) != std::string_view::npos ? Settings::Note::kWideEquals
+                                                           : Settings::Note::kNoEquals,
            line);
       continue;
     }
     const std::string_view name = trimmed(line.substr(0, equals));
     if (!equalsIgnoringCase(name, "style")) {
       note(number,
-           holds(name, wideSpace, wideSpace) ? Settings::Note::kWideSpace
-                                             : Settings::Note::kUnknownName,
+           name.find(wideSpace) != std::string_view::npos ? Settings::Note::kWideSpace
+                                                          : Settings::Note::kUnknownName,
            line);
       continue;
     }

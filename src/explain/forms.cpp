@@ -92,7 +92,7 @@ Marks marksOf(std::string_view line) {
 
 class Checker {
  public:
-  Checker(FormsReport& report) : report_(report) {}
+  explicit Checker(FormsReport& report) : report_(report) {}
 
   void problem(std::size_t line, FormProblemKind kind, std::vector<std::string> values,
                Step stops = Step::kNone) {
