@@ -9,8 +9,9 @@
 #include <system_error>
 
 #include "exchange/answer_file.h"
+#include "exchange/file_sink.h"
+#include "exchange/header_records.h"
 #include "exchange/line_reader.h"
-#include "exchange/records.h"
 #include "exchange/settings.h"
 #include "platform/platform.h"
 
@@ -172,7 +173,7 @@ void twoPasses(ByteSource& source, std::size_t limit, const DateSource& today, D
     passTwo(source, seen, answerer, out, at, observer);
   });
   if (!failed) return;
-  out.write(label.text());
+  out.write(labelText(label));
   if (observer == nullptr) return;
   if (!headerShown) observer->headerRead(header, at.line);
   observer->failed(at.pass, at.line, label.step());

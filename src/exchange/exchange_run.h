@@ -9,9 +9,9 @@
 
 #include "exchange/byte_source.h"
 #include "exchange/line_answer.h"
-#include "exchange/output_sink.h"
 #include "exchange/run_observer.h"
 #include "text/date_text.h"
+#include "text/output_sink.h"
 
 namespace formtext {
 

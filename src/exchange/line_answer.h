@@ -9,10 +9,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "exchange/header_records.h"
 #include "exchange/line_splitter.h"
-#include "exchange/output_sink.h"
-#include "exchange/records.h"
 #include "exchange/step_label.h"
+#include "text/output_sink.h"
+#include "text/text_item.h"
 
 namespace formtext {
 

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "exchange/records.h"
 #include "exchange/step_label.h"
+#include "text/text_item.h"
 
 namespace formtext {
 

@@ -1,7 +1,8 @@
-// The label of the step under way: the one report the tool ever makes.
+// The labels of the steps: the one report the tool ever makes.
 //
-// The run sets it before each step that can fail; when a step fails, the
-// driver writes its code page 932 bytes to the output. Everything known of
+// The run sets the step under way before each step that can fail
+// (text/step.h); when a step fails, the driver writes its label's code
+// page 932 bytes to the output. Everything known of
 // a step stands once, in kSteps: its label, what it does, why a run may
 // end on it, in English and Japanese.
 #ifndef FORMTEXT_EXCHANGE_STEP_LABEL_H_
@@ -14,32 +15,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace formtext {
+#include "text/step.h"
 
-// The steps, in the order in which a run meets them; kSteps describes each.
-enum class Step : std::uint8_t {
-  kNone,
-  kClickRecord,
-  kWidthRecord,
-  kSpacingRecord,
-  kClassRecord,
-  kTextItemSearch,
-  kBracketSearch,
-  kGetDate,
-  kGlyphSearch,
-  kMetrics,
-  kHeadX,
-  kMarkerRemoval,
-  kLayoutStart,
-  kStoreLeftX,
-  kWidthClassTest,
-  kTwoByteStore,
-  kOneByteStore,
-  kOneByteCounted,
-  kScanFromEnd,
-  kCompareClick,
-  kJoinCells,
-};
+namespace formtext {
 
 struct StepInfo {
   Step step;
@@ -55,18 +33,8 @@ extern const std::array<StepInfo, kStepCount> kSteps;
 
 inline const StepInfo& stepInfo(Step step) { return kSteps[static_cast<std::size_t>(step)]; }
 
-// The step under way. Setting it is one store, so that it costs nothing on
-// the path of a run that does not fail.
-class StepLabel {
- public:
-  void set(Step step) { step_ = step; }
-  Step step() const { return step_; }
-  // The bytes the output carries when the run ends on this step.
-  std::string_view text() const { return stepInfo(step_).label; }
-
- private:
-  Step step_ = Step::kNone;
-};
+// The bytes the output carries when the run ends on the step under way.
+inline std::string_view labelText(const StepLabel& label) { return stepInfo(label.step()).label; }
 
 }  // namespace formtext
 

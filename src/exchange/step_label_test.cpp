@@ -47,9 +47,9 @@ TEST(StepLabelTest, EveryLabelIsItsCodePage932Text) {
     EXPECT_FALSE(kSteps[i].doesJa.empty());
   }
   StepLabel label;
-  EXPECT_EQ(label.text(), "");
+  EXPECT_EQ(labelText(label), "");
   label.set(Step::kJoinCells);
-  EXPECT_EQ(label.text(), kSteps.back().label);
+  EXPECT_EQ(labelText(label), kSteps.back().label);
 }
 
 // The README's table of labels says what the step table says.

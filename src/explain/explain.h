@@ -22,7 +22,7 @@
 #include "exchange/settings.h"
 #include "explain/encoding_check.h"
 #include "explain/messages.h"
-#include "text/cell_layout.h"
+#include "text/char_cells.h"
 
 namespace formtext {
 

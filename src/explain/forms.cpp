@@ -6,10 +6,10 @@
 
 #include "exchange/byte_source.h"
 #include "exchange/line_reader.h"
-#include "exchange/output_sink.h"
 #include "text/byte_classes.h"
-#include "text/form_walk.h"
+#include "text/char_cells.h"
 #include "text/glyphs.h"
+#include "text/output_sink.h"
 #include "text/padded_view.h"
 #include "text/step_failure.h"
 #include "text/text_bytes.h"

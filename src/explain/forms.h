@@ -20,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/records.h"
 #include "explain/explain.h"
 #include "explain/messages.h"
-#include "text/cell_layout.h"
+#include "text/char_cells.h"
+#include "text/text_item.h"
 
 namespace formtext {
 

@@ -1,21 +1,15 @@
-// The exchange records, in the order of the README's table: each record's
-// key, what it sets and how it fails. A record's key is its first bytes;
-// values are read by position, the key being word 0.
-//
-//   hp1ch     click point       pass one: word 1 becomes the click x
-//   hcw       character widths  pass one: its fields join the width table
-//   hcd       spacings          pass one: its fields join the spacing table
-//   cn        size class        pass two: becomes the class line (not cn")
-//   cc        alignment         pass two: third byte modulo 3
-//   ch / cv   text item         pass two: dates, and the click on a form
-//   hq        query             pass two: answered with hd
+// The text item's rules in pass two, in the order in which a line meets
+// them: the state records (size class "cn", alignment "cc") that set what
+// the items after them read, and the rewrite of a text item ("ch ", "cv "):
+// every "[]" gets the run's date, and a form has its markers removed and
+// the glyph under the click flipped.
 //
 // Every step that can fail sets the step label first; a failure is a
 // StepFailure (or exhausted memory) that the run reports under it.
-#ifndef FORMTEXT_EXCHANGE_RECORDS_H_
-#define FORMTEXT_EXCHANGE_RECORDS_H_
+#ifndef FORMTEXT_TEXT_TEXT_ITEM_H_
+#define FORMTEXT_TEXT_TEXT_ITEM_H_
 
-#include "exchange/room.h"
+#include "text/room.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,11 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/output_sink.h"
-#include "exchange/step_label.h"
+#include "text/char_cells.h"
+#include "text/char_scan.h"
 #include "text/date_text.h"
-#include "text/form_walk.h"
+#include "text/output_sink.h"
 #include "text/padded_view.h"
+#include "text/step.h"
 #include "text/text_bytes.h"
 
 namespace formtext {
@@ -37,7 +32,8 @@ namespace formtext {
 // draws, so nothing is flipped.
 inline constexpr double kDefaultClickX = -100000;
 
-// What pass one gathers: it holds for every text item of the file.
+// What pass one gathers from the header records (exchange/header_records.h):
+// it holds for every text item of the file.
 struct ExchangeHeader {
   double clickX = kDefaultClickX;
   bool clickRecord = false;  // a click record was read
@@ -54,34 +50,13 @@ struct TextState {
   std::uint64_t classRecords = 0;  // how many were taken: the metrics' key
 };
 
-// True for the keys of pass one: the lines that must be read whole there.
-bool isHeaderRecord(std::string_view line);
-
-// The first byte of every key of pass one: a line that begins otherwise
-// matches no test there, and its only effect is the last label,
-// "文字間隔を配列に回収".
-inline constexpr char kHeaderKeyStart = 'h';
-
 // The first byte of the keys of pass two's state records and text items.
 inline constexpr char kItemKeyStart = 'c';
-
-// True for a line that pass two writes as it is: no state record, no text
-// item, not hq. Its only step is the text item search, whose label it
-// leaves.
-inline bool passesUnchanged(std::string_view line) {
-  return line.empty() || (line[0] != kItemKeyStart && line[0] != kHeaderKeyStart);
-}
 
 // True for a text item: "ch " or "cv ".
 inline bool isTextItem(std::string_view line) {
   return startsWithKey(line, "ch ") || startsWithKey(line, "cv ");
 }
-
-// Pass one, on every line: "hp1ch" (word 1 becomes clickX; throws
-// StepFailure when it does not read), "hcw " (fields appended to
-// widthTable), "hcd" (fields appended to spacingTable), each test under its
-// own label. Does not change the line.
-void readHeaderRecord(std::string_view line, ExchangeHeader& header, StepLabel& label);
 
 // True where the two bytes at p begin the key of a state record, "cn" or
 // "cc": applyStateRecord leaves every other line without effect.
@@ -190,10 +165,6 @@ void rewriteCandidateItem(PaddedView line, const ExchangeHeader& header, const T
                           StepLabel& label, ItemContext& context, OutputSink& out,
                           ItemResult& result);
 
-// The line as pass two writes it when it is no text item: "hq" answered
-// with "hd", every other line as it is.
-std::string_view answerQuery(std::string_view line);
-
 }  // namespace formtext
 
-#endif  // FORMTEXT_EXCHANGE_RECORDS_H_
+#endif  // FORMTEXT_TEXT_TEXT_ITEM_H_

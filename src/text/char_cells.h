@@ -1,21 +1,29 @@
-// The form item rule in one forward walk: which glyph a click flips, and
-// the item written again as spans of its own bytes with at most three kinds
-// of edit (dates filled in, markers removed, the one glyph flipped).
+// The character cells of a text item and the toggle, in two forms.
 //
-// The walk reads the line as it comes from the input. Where the rules stamp
-// dates and remove markers before laying out the text, the walk counts
-// their bytes and characters instead: every date adds its length in bytes
-// and characters after its "[", every marker takes 4 bytes and 3 characters.
-// So the character at original position p has the byte offset and index
-// that it would have in the edited text, and its left x is the same double.
-#ifndef FORMTEXT_TEXT_FORM_WALK_H_
-#define FORMTEXT_TEXT_FORM_WALK_H_
+// The rules' form lays the text out in a table of cells, one per character
+// with its left x, and scans it from the last cell for the glyph a click
+// flips (layoutCells, clickedCell): the explanation draws those cells, and
+// the tests hold the tool to them.
+//
+// The tool's form does the same in one forward walk over the line's marks
+// (findClickedGlyph), and writes the item again as spans of its own bytes
+// with at most three kinds of edit: dates filled in, markers removed, the
+// one glyph flipped (writeRewritten). The walk reads the line as it comes
+// from the input. Where the rules stamp dates and remove markers before
+// laying out the text, the walk counts their bytes and characters instead:
+// every date adds its length in bytes and characters after its "[", every
+// marker takes its bytes and characters away. So the character at original
+// position p has the byte offset and index that it would have in the edited
+// text, and its left x is the same double.
+#ifndef FORMTEXT_TEXT_CHAR_CELLS_H_
+#define FORMTEXT_TEXT_CHAR_CELLS_H_
 
 #include "text/room.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "text/char_scan.h"
 #include "text/glyphs.h"
@@ -34,6 +42,41 @@ inline double leftXOf(std::int64_t b, std::int64_t m, const TextMetrics& metrics
   return (static_cast<double>(b) * metrics.charWidth) / 2 + head +
          static_cast<double>(m) * metrics.charSpacing;
 }
+
+struct CharCell {
+  std::string_view bytes;  // one character: 2 bytes after a lead byte, else 1
+  double leftX;
+};
+
+// The cells of text from byte position s (a character start) to its end,
+// one at a time; a lead byte as the last byte is a cell of its own.
+class CellWalk {
+ public:
+  CellWalk(std::string_view text, std::size_t s, const TextMetrics& metrics, double head)
+      : text_(text), s_(s), p_(s), metrics_(metrics), head_(head) {}
+
+  // The next cell; false after the last.
+  bool next(CharCell& cell);
+  // The index of the cell that next gives.
+  std::size_t index() const { return static_cast<std::size_t>(m_); }
+
+ private:
+  std::string_view text_;
+  std::size_t s_, p_;
+  std::int64_t m_ = 0;
+  TextMetrics metrics_;
+  double head_;
+};
+
+// All the cells of CellWalk at once.
+std::vector<CharCell> layoutCells(std::string_view text, std::size_t s, const TextMetrics& metrics,
+                                  double head);
+
+inline constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
+
+// Visiting the cells from the last, the first glyph whose left x lies
+// strictly left of clickX; kNoCell when there is none.
+std::size_t clickedCell(const std::vector<CharCell>& cells, double clickX);
 
 // How one form item is laid out.
 struct FormLayout {
@@ -143,4 +186,4 @@ void writeRewritten(std::string_view line, std::string_view date, bool form, con
 
 }  // namespace formtext
 
-#endif  // FORMTEXT_TEXT_FORM_WALK_H_
+#endif  // FORMTEXT_TEXT_CHAR_CELLS_H_

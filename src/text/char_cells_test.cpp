@@ -1,4 +1,4 @@
-#include "text/form_walk.h"
+#include "text/char_cells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@
 
 #include "boundary_search.h"
 
-#include "text/cell_layout.h"
 #include "text/text_bytes.h"
 
 namespace formtext {
@@ -75,7 +74,34 @@ FormLayout layoutFor(std::string_view line, double w, double d, double head,
   return layout;
 }
 
-TEST(FormWalkTest, TheClickFlipsTheLastGlyphLeftOfIt) {
+TEST(CharCellsTest, LaysOutTwoByteAndOneByteCharacters) {
+  // ○A○B after 'ch "': cells at 0, 2.5, 4 and 6.5 with W 2 and D 0.5.
+  const std::string line =
+      "ch \"\x81\x9B"
+      "A\x81\x9B"
+      "B";
+  const std::vector<CharCell> cells = layoutCells(line, 4, {2, 0.5}, 0);
+  ASSERT_EQ(cells.size(), 4u);
+  const double left[] = {0, 2.5, 4, 6.5};
+  const std::string_view bytes[] = {"\x81\x9B", "A", "\x81\x9B", "B"};
+  for (std::size_t m = 0; m < 4; ++m) {
+    EXPECT_EQ(cells[m].leftX, left[m]);
+    EXPECT_EQ(cells[m].bytes, bytes[m]);
+  }
+  EXPECT_EQ(clickedCell(cells, 3.4), 0u);
+  EXPECT_EQ(clickedCell(cells, 4.1), 2u);
+  EXPECT_EQ(clickedCell(cells, 0), kNoCell);
+}
+
+TEST(CharCellsTest, ALoneLeadByteAtTheEndIsACellOfItsOwn) {
+  const std::vector<CharCell> cells = layoutCells("A\x81", 0, {2, 0}, 0);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[1].bytes, "\x81");
+  EXPECT_EQ(cells[1].leftX, 1);
+  EXPECT_TRUE(layoutCells("", 0, {2, 0}, 0).empty());
+}
+
+TEST(CharCellsTest, TheClickFlipsTheLastGlyphLeftOfIt) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
     std::string_view text;
@@ -126,7 +152,7 @@ TEST(FormWalkTest, TheClickFlipsTheLastGlyphLeftOfIt) {
 // width and by its characters in spacing: 令和8年12月23日 is 15 bytes and
 // 10 characters, so the box after "[" date "]" stands at
 // (17 * 2) / 2 + 12 * 1 = 29.
-TEST(FormWalkTest, ATwoByteDateCountsItsBytesAndItsCharacters) {
+TEST(CharCellsTest, ATwoByteDateCountsItsBytesAndItsCharacters) {
   const std::string wareki =
       "\x97\xDF\x98\x61"
       "8\x94\x4E"
@@ -141,7 +167,7 @@ TEST(FormWalkTest, ATwoByteDateCountsItsBytesAndItsCharacters) {
   EXPECT_EQ(byTheRules(line, wareki, layout, 29), stamped + "\x81\xA0");
 }
 
-TEST(FormWalkTest, DatesTakeTheirRoomAndWordsKeepTheirs) {
+TEST(CharCellsTest, DatesTakeTheirRoomAndWordsKeepTheirs) {
   // "[2027-1-5]" is 10 bytes: the box after it stands at 10 + 10 * 0.5.
   const std::string line = "ch [] 0 0 0 \"[]\x81\xA0";
   const FormLayout layout = layoutFor(line, 2, 0.5, 0, "2027-1-5");
@@ -153,7 +179,7 @@ TEST(FormWalkTest, DatesTakeTheirRoomAndWordsKeepTheirs) {
   EXPECT_EQ(rewrite(bare, "", layoutFor(bare, 2, 0.5, 0), 16.5), bare);
 }
 
-TEST(FormWalkTest, AgreesWithTheRulesOnRandomItems) {
+TEST(CharCellsTest, AgreesWithTheRulesOnRandomItems) {
   static const char* const kPieces[] = {
       RADIO,      "\x81\xFC", "\x81\x9C", "\x81\xA0", "\x81\xA1", "^o\x81\x9C", "[]",
       "[",        "]",        "^",        "o",        "\x81",     "\x81\x5B",   "\x81\x5E",

@@ -1,4 +1,4 @@
-#include "exchange/output_sink.h"
+#include "text/output_sink.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,14 +2,13 @@
 //
 // The buffer is allocated when the sink is made, so writing, the failure
 // label included, never allocates; lines reach the destination in order.
-#ifndef FORMTEXT_EXCHANGE_OUTPUT_SINK_H_
-#define FORMTEXT_EXCHANGE_OUTPUT_SINK_H_
+#ifndef FORMTEXT_TEXT_OUTPUT_SINK_H_
+#define FORMTEXT_TEXT_OUTPUT_SINK_H_
 
-#include "exchange/room.h"
+#include "text/room.h"
 
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -204,23 +203,6 @@ class StringSink : public OutputSink {
   std::size_t start_;  // what out held before
 };
 
-// Writes to an open file; write errors are not reported (the host reads
-// whatever reached the file). Does not close the file.
-class FileSink : public OutputSink {
- public:
-  // Writes go out in blocks of capacity bytes, straight to the file; one
-  // that fails (a full disk) leaves the file its error.
-  explicit FileSink(std::FILE* file, std::size_t capacity = 1 << 20);
-  ~FileSink() override { flush(); }
-
- protected:
-  void emit(std::string_view bytes) override;
-  bool startAgain() override;
-
- private:
-  std::FILE* file_;
-};
-
 }  // namespace formtext
 
-#endif  // FORMTEXT_EXCHANGE_OUTPUT_SINK_H_
+#endif  // FORMTEXT_TEXT_OUTPUT_SINK_H_

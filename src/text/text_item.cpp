@@ -1,4 +1,4 @@
-#include "exchange/records.h"
+#include "text/text_item.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,10 +10,6 @@
 namespace formtext {
 
 namespace {
-
-void appendFields(std::string_view line, std::vector<std::string>& table) {
-  for (std::string_view field : splitOnBlank(line)) table.emplace_back(field);
-}
 
 double tableEntry(const std::vector<std::string>& table, std::int32_t k) {
   // The tables have only what the host wrote: no entry is a failed step.
@@ -29,25 +25,6 @@ std::size_t textStart(std::string_view line) {
 }
 
 }  // namespace
-
-// hp1ch, hcw, hcd ----------------------------------------------------------
-
-bool isHeaderRecord(std::string_view line) {
-  return startsWithKey(line, "hp1ch") || startsWithKey(line, "hcw ") || startsWithKey(line, "hcd");
-}
-
-void readHeaderRecord(std::string_view line, ExchangeHeader& header, StepLabel& label) {
-  label.set(Step::kClickRecord);
-  if (startsWithKey(line, "hp1ch")) {
-    // Only x matters: the tool works along the x axis.
-    header.clickX = readReal(splitWords(line, 6)[1]);
-    header.clickRecord = true;
-  }
-  label.set(Step::kWidthRecord);
-  if (startsWithKey(line, "hcw ")) appendFields(line, header.widthTable);
-  label.set(Step::kSpacingRecord);
-  if (startsWithKey(line, "hcd")) appendFields(line, header.spacingTable);
-}
 
 // cn, cc -------------------------------------------------------------------
 
@@ -244,12 +221,6 @@ void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* q
   const WordSlots words = splitWords(line.text(), 4);
   one = readReal(words[1]);
   three = readReal(words[3]);
-}
-
-// hq -----------------------------------------------------------------------
-
-std::string_view answerQuery(std::string_view line) {
-  return line == "hq" ? std::string_view("hd") : line;
 }
 
 }  // namespace formtext

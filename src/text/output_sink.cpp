@@ -1,9 +1,7 @@
-#include "exchange/output_sink.h"
+#include "text/output_sink.h"
 
 #include <cstring>
 #include <utility>
-
-#include "platform/platform.h"
 
 namespace formtext {
 
@@ -32,13 +30,5 @@ void OutputSink::flush() {
   used_ = 0;
   emit(std::string_view(buffer_.get(), n));
 }
-
-FileSink::FileSink(std::FILE* file, std::size_t capacity) : OutputSink(capacity), file_(file) {
-  std::setvbuf(file_, nullptr, _IONBF, 0);
-}
-
-void FileSink::emit(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file_); }
-
-bool FileSink::startAgain() { return emptyFile(file_); }
 
 }  // namespace formtext
