@@ -8,7 +8,7 @@
 #include "exchange/exchange_run.h"
 #include "exchange/line_reader.h"
 #include "text/char_scan.h"
-#include "text/form_walk.h"
+#include "text/char_cells.h"
 #include "text/numbers.h"
 
 namespace formtext {

@@ -71,7 +71,7 @@ void passTwo(ByteSource& source, const InputSeen& seen, LineAnswerer& answerer, 
     ItemResult result;
     lines.forEach(keepAll, [&](std::string_view line) {
       ++at.line;
-      answerer.answer(line, out, result);
+      answerer.line(line, out, result);
       observer->lineDone(at.line, line, answerer.state, result);
     });
   } else {

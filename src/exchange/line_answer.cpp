@@ -2,11 +2,10 @@
 
 namespace formtext {
 
-void LineAnswerer::answer(std::string_view line, OutputSink& out, ItemResult& result) {
+void LineAnswerer::answerRecords(std::string_view line, OutputSink& out, ItemResult& result) {
   applyStateRecord(line, state, label);
-  rewriteTextItem(PaddedView(line, line.size() + kLinePadding), header_, state, label, context_,
-                  out, result);
-  if (result.textItem) {
+  if (rewriteTextItem(PaddedView(line, line.size() + kLinePadding), header_, state, label, context_,
+                      out, result)) {
     out.writeLineEnd();
   } else {
     out.writeLine(answerQuery(line));

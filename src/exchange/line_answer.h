@@ -32,30 +32,19 @@ class LineAnswerer {
       out.writeLineSpan(line);  // from the window, which has room after it
       return;
     }
-    if (isTextItem(line)) {  // no state record: its test has nothing to do
-      // Most hold no "[]" and no form glyph: written as they are, their
-      // steps found nothing, and the last of them was the glyph search.
-      const PaddedView padded(line, line.size() + kLinePadding);
-      if (!mayHoldDateOrForm(padded)) {
-        label.set(Step::kGlyphSearch);
-        out.writeLineSpan(line);
-        return;
-      }
-      label.set(Step::kTextItemSearch);
-      rewriteCandidateItem(padded, header_, state, label, context_, out, result_);
-      out.writeLineEnd();
-      return;
-    }
-    answer(line, out, result_);
+    answerRecords(line, out, result_);
+  }
+  // The same for a run that is watched: result tells what the rewrite
+  // found.
+  void line(std::string_view line, OutputSink& out, ItemResult& result) {
+    result.textItem = false;
+    answerRecords(line, out, result);
   }
   // n empty lines.
   void emptyLines(std::size_t n, OutputSink& out) {
     label.set(Step::kTextItemSearch);
     out.writeEmptyLines(n);
   }
-  // The same as line, for a run that is watched: result tells what the
-  // rewrite found.
-  void answer(std::string_view line, OutputSink& out, ItemResult& result);
 
   const ExchangeHeader& header() const { return header_; }
   // True once a line's answer read the header (the click x, the tables):
@@ -66,6 +55,9 @@ class LineAnswerer {
   StepLabel& label;  // the step under way, or the last one begun
 
  private:
+  // line for a line that a record may change.
+  void answerRecords(std::string_view line, OutputSink& out, ItemResult& result);
+
   const ExchangeHeader& header_;
   ItemContext context_;
   ItemResult result_;  // kept from line to line, so that no line clears it

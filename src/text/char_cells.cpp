@@ -66,8 +66,8 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
         continue;
       }
       if (block.markers & bit) {
-        byteShift -= 4;
-        cellShift -= 3;
+        byteShift -= static_cast<std::int64_t>(kMarkerBytes);
+        cellShift -= static_cast<std::int64_t>(kMarkerCharacters);
         continue;
       }
       const std::size_t at = block.base + i;
@@ -86,7 +86,7 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
     cellsBefore += countBits(block.starts);
     return true;
   });
-  if (hit.at != std::string_view::npos) hit.glyph = glyphOf(line.substr(hit.at, 2));
+  if (hit.at != std::string_view::npos) hit.glyph = glyphOf(line.substr(hit.at, kGlyphBytes));
   return hit;
 }
 

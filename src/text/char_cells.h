@@ -129,11 +129,11 @@ void rewriteBlock(std::string_view line, const BlockMarks& block, std::string_vi
       copied = at + 1;
     } else if (form && (block.markers & bit)) {
       copy(spanOf(line, copied, at));
-      copied = at + 4;
+      copied = at + kMarkerBytes;
     } else {
       copy(spanOf(line, copied, at));
       insert(hit.glyph->flipped);
-      copied = at + 2;
+      copied = at + kGlyphBytes;
     }
   }
 }
@@ -157,7 +157,7 @@ void writeRewritten(const LineMarks& marks, std::string_view date, bool form, co
   if (hit.found() && (from == std::string_view::npos || hit.at < from)) {
     copy(spanOf(line, 0, hit.at));
     insert(hit.glyph->flipped);
-    copied = hit.at + 2;
+    copied = hit.at + kGlyphBytes;
   }
   if (from != std::string_view::npos) {
     marks.visit<false>(from, [&](const BlockMarks& block) {

@@ -10,10 +10,21 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/byte_classes.h"
+
 namespace formtext {
 
 // Written after the ○ of a selected radio button.
 inline constexpr std::string_view kSelectedMarker = "\x5E\x6F\x81\x9C";  // ^o●
+
+// The bytes and the characters of the marker: removing it takes both away.
+inline constexpr std::size_t kMarkerBytes = kSelectedMarker.size();
+inline constexpr std::size_t kMarkerCharacters = [] {
+  std::size_t n = 0;
+  for (std::size_t p = 0; p < kSelectedMarker.size(); ++n)
+    p += isLeadByte(kSelectedMarker[p]) ? 2 : 1;
+  return n;
+}();
 
 // What a click writes, in one array with kFlipRoom readable bytes after
 // each: a writer may copy any of them in one fixed-size move.
@@ -40,6 +51,17 @@ inline constexpr std::array<Glyph, 5> kGlyphs = {{
 
 // Every glyph is led by this byte; the block scanner relies on it.
 inline constexpr char kGlyphLead = '\x81';
+
+// The bytes of every glyph.
+inline constexpr std::size_t kGlyphBytes = 2;
+static_assert(
+    [] {
+      for (const Glyph& glyph : kGlyphs) {
+        if (glyph.bytes.size() != kGlyphBytes || glyph.bytes[0] != kGlyphLead) return false;
+      }
+      return true;
+    }(),
+    "every glyph is two bytes led by kGlyphLead");
 
 // The glyph whose second byte is trail, or null.
 constexpr const Glyph* glyphWithTrail(char trail) {

@@ -28,8 +28,7 @@ std::size_t textStart(std::string_view line) {
 
 // cn, cc -------------------------------------------------------------------
 
-void applyStateRecord(std::string_view line, TextState& state, StepLabel& label) {
-  if (line.size() < 2 || !hasStateKey(line.data())) return;
+void applyStateKeyRecord(std::string_view line, TextState& state, StepLabel& label) {
   if (startsWithKey(line, "cn") && (line.size() == 2 || line[2] != '"')) {
     label.set(Step::kClassRecord);
     state.classLine.assign(line);
@@ -83,30 +82,10 @@ const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHe
 
 // ch, cv -------------------------------------------------------------------
 
-void rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
-                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result) {
-  label.set(Step::kTextItemSearch);
-  result.textItem = isTextItem(line.text());
-  result.form = false;
-  result.date = {};
-  if (!result.textItem) return;
-  if (!mayHoldDateOrForm(line)) {
-    // No "[]" and no form glyph at any byte, so none at a character start:
-    // the item is written as it is, and its steps find nothing.
-    label.set(Step::kGlyphSearch);
-    out.write(line.text());
-    return;
-  }
-  rewriteCandidateItem(line, header, state, label, context, out, result);
-}
-
 void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const TextState& state,
                           StepLabel& label, ItemContext& context, OutputSink& out,
                           ItemResult& result) {
   const std::string_view line = padded.text();
-  result.textItem = true;
-  result.form = false;
-  result.date = {};
   // One scan finds what the next three steps ask.
   const LineMarks marks(padded);
   const FirstMarks& first = marks.first();

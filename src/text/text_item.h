@@ -67,8 +67,12 @@ inline bool hasStateKey(const char* p) {
 // Pass two: a size-class record ("cn", not followed by a double quote:
 // the whole line becomes classLine) or an alignment record ("cc": its
 // third byte, modulo 3, under no label of its own). Throws StepFailure when
-// that byte is not a digit.
-void applyStateRecord(std::string_view line, TextState& state, StepLabel& label);
+// that byte is not a digit. Inline, as pass two runs it for every line that
+// may be a record: most are none.
+void applyStateKeyRecord(std::string_view line, TextState& state, StepLabel& label);
+inline void applyStateRecord(std::string_view line, TextState& state, StepLabel& label) {
+  if (line.size() >= 2 && hasStateKey(line.data())) applyStateKeyRecord(line, state, label);
+}
 
 // The width and spacing of the size class: entry k of the header tables,
 // k being the class record's third byte, or words 1 and 3 of a "cn0" record
@@ -150,20 +154,47 @@ void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* q
 // Pass two, on every line: when it is a text item ("ch " or "cv "), writes
 // it rewritten to out, without its line end: every "[]" gets today's date,
 // and a form (one holding ○, ◯, □ or ■) loses its selection markers and has
-// the glyph under the click flipped. Writes nothing for other lines. All
-// that can fail (the date, the metrics, the head x) comes before the first
-// byte is written. result tells what it found; the caller keeps one for
-// the whole pass, so that no line pays for clearing it. Padded, its blocks
-// are read where they lie and its spans copied by fixed-size moves.
-void rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
+// the glyph under the click flipped; true. Writes nothing for other lines,
+// and false. All that can fail (the date, the metrics, the head x) comes
+// before the first byte is written. result tells what it found. Padded,
+// its blocks are read where they lie and its spans copied by fixed-size
+// moves.
+bool rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
                      StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result);
+
+// End of the public part. ---------------------------------------------------
 
 // rewriteTextItem after its first steps, for a text item that
 // mayHoldDateOrForm says may hold a "[]" or a form glyph, with the label
-// at the text item search.
+// at the text item search and result cleared.
 void rewriteCandidateItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
                           StepLabel& label, ItemContext& context, OutputSink& out,
                           ItemResult& result);
+
+// Inline, as pass two runs it for every line that may be a text item: most
+// are written as they are.
+inline bool rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
+                            StepLabel& label, ItemContext& context, OutputSink& out,
+                            ItemResult& result) {
+  label.set(Step::kTextItemSearch);
+  result.textItem = isTextItem(line.text());
+  result.form = false;
+  result.date = {};
+  if (!result.textItem) return false;
+  if (!mayHoldDateOrForm(line)) {
+    // No "[]" and no form glyph at any byte, so none at a character start:
+    // the item is written as it is, and its steps find nothing.
+    label.set(Step::kGlyphSearch);
+    if (line.padded()) {
+      out.writeWindowSpan(line.text());
+    } else {
+      out.write(line.text());
+    }
+    return true;
+  }
+  rewriteCandidateItem(line, header, state, label, context, out, result);
+  return true;
+}
 
 }  // namespace formtext
 
