@@ -55,7 +55,7 @@ void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPos
       },
       [&](std::size_t n) {
         at.line += n;
-        label.set(Step::kSpacingRecord);
+        label.set(kAfterPassOne);
       });
 }
 
@@ -111,25 +111,29 @@ bool stepFails(Run&& run) {
 // window holds the longest line alone.
 constexpr std::size_t kMostHeld = std::size_t{32} << 20;
 
+// How the one read for both passes ended.
+enum class OneRead {
+  kAnswered,  // every line is answered
+  kStopped,   // the answer is begun but not whole: the two passes answer
+};
+
 // Both passes in one read, for an input whose header records all stand
 // before the first line whose answer reads the header, as the host writes
-// them: true where it answered every line so. False, with the answer begun
-// but not whole, at a header record after such a line, at a step that
+// them. It stops at a header record after such a line, at a step that
 // failed (a header record after it may change what the failure reports)
-// and at a line longer than it may hold: the two passes then answer from
-// the start.
-bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, DateStyle style,
-             OutputSink& out) {
-  bool whole = true, ended = true;
+// and at a line longer than it may hold.
+OneRead answerInOneRead(ByteSource& source, std::size_t limit, const DateSource& today,
+                        DateStyle style, OutputSink& out) {
+  bool stopped = false, endedEarly = false;
   const bool failed = stepFails([&] {
     RunDate date(today, style);
     ExchangeHeader header;
     StepLabel label;
-    label.set(Step::kSpacingRecord);  // where pass one leaves it
+    label.set(kAfterPassOne);
     LineAnswerer answerer(header, date, label);
     LineReader lines(source, limit, windowFor(limit));
     auto stop = [&] {
-      whole = false;
+      stopped = true;
       lines.stop();
     };
     lines.forEach(
@@ -140,16 +144,16 @@ bool onePass(ByteSource& source, std::size_t limit, const DateSource& today, Dat
         },
         [&](std::string_view line) {
           // What a block holds after a stop is passed over.
-          if (whole && !answerGathering(line, header, answerer, out)) stop();
+          if (!stopped && !answerGathering(line, header, answerer, out)) stop();
         },
         [&](std::size_t n) {
-          if (whole) answerer.emptyLines(n, out);
+          if (!stopped) answerer.emptyLines(n, out);
         });
-    ended = !lines.endedEarly();
+    endedEarly = lines.endedEarly();
   });
-  if (failed || !whole) return false;
-  if (!ended) throw InputLost();
-  return true;
+  if (failed || stopped) return OneRead::kStopped;
+  if (endedEarly) throw InputLost();
+  return OneRead::kAnswered;
 }
 
 // The two passes, each over the whole input.
@@ -183,13 +187,13 @@ void twoPasses(ByteSource& source, std::size_t limit, const DateSource& today, D
 
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
                     RunObserver* observer, DateStyle style) {
-  // A watched run sees the header before the lines.
-  const bool oneRead = observer == nullptr;
-  if (oneRead && onePass(source, limit, today, style, out)) {
-    out.flush();
-    return;
-  }
-  if (oneRead) {
+  // One read serves both passes where it can; a watched run sees the
+  // header before the lines, so it takes the two passes.
+  if (observer == nullptr) {
+    if (answerInOneRead(source, limit, today, style, out) == OneRead::kAnswered) {
+      out.flush();
+      return;
+    }
     if (!out.restart()) throw AnswerLost();
     source.rewind();
   }
@@ -223,7 +227,7 @@ void answerInto(AnswerFile& answer, DateStyle style) {
   const auto size = static_cast<std::size_t>(seen.size);
   // The answer leaves in blocks of a quarter of the input, between 64 KiB
   // and 1 MiB, so that a small answer does not fault in a large buffer; in
-  // place, whole, in room for twice the input.
+  // place, whole, in a buffer of twice the input.
   const std::size_t block = answer.inPlace()
                                 ? std::clamp(2 * size + 4096, std::size_t{64} << 10, kWholeInPlace)
                                 : std::clamp(size / 4, std::size_t{64} << 10, kWindow);

@@ -23,6 +23,10 @@ bool isHeaderRecord(std::string_view line);
 // "文字間隔を配列に回収".
 inline constexpr char kHeaderKeyStart = 'h';
 
+// The step that pass one leaves the label at, whatever the input: the
+// spacing record test is its last line's last step.
+inline constexpr Step kAfterPassOne = Step::kSpacingRecord;
+
 // Pass one, on every line: "hp1ch" (word 1 becomes clickX; throws
 // StepFailure when it does not read), "hcw " (fields appended to
 // widthTable), "hcd" (fields appended to spacingTable), each test under its

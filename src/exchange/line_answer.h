@@ -29,7 +29,7 @@ class LineAnswerer {
   void line(std::string_view line, OutputSink& out) {
     if (passesUnchanged(line)) {  // most lines of a drawing
       label.set(Step::kTextItemSearch);
-      out.writeLineSpan(line);  // from the window, which has room after it
+      out.writeLineSpan(line);  // from the window, readable after it
       return;
     }
     answerRecords(line, out, result_);

@@ -33,8 +33,8 @@ bool LineReader::fill() {
     searched_ -= begin_;
     begin_ = 0;
   }
-  const std::size_t room = capacity_ - end_;
-  const std::size_t wanted = room < limit_ - consumed_ ? room : limit_ - consumed_;
+  const std::size_t free = capacity_ - end_;
+  const std::size_t wanted = free < limit_ - consumed_ ? free : limit_ - consumed_;
   if (wanted == 0) {
     ended_ = true;
     return false;

@@ -153,7 +153,7 @@ bool LineReader::next(std::string_view& line, Keep&& keep) {
     if (!ended_ && begin_ == 0 && end_ == capacity_) {
       // The window holds one unfinished line.
       if (keep(std::string_view(buffer_.get(), end_))) {
-        if (end_ == capacity_) grow();  // keep may have made room itself
+        if (end_ == capacity_) grow();  // keep may have grown the window itself
         continue;
       }
       line = std::string_view(buffer_.get(), end_);

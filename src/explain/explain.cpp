@@ -234,7 +234,7 @@ void Explainer::lineDone(std::size_t number, std::string_view line, const TextSt
   writeRewritten(line, result.date, true, ClickHit{},
                  [&size](std::string_view piece) { size += piece.size(); });
   std::string edited;
-  edited.reserve(size + 4);  // and room for the flip
+  edited.reserve(size + 4);  // and the flip's bytes
   writeRewritten(line, result.date, true, ClickHit{},
                  [&edited](std::string_view piece) { edited.append(piece); });
   const std::size_t hitAt = explainForm(number, edited, result);

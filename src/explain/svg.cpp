@@ -11,7 +11,7 @@ namespace formtext {
 namespace {
 
 constexpr double kPlotWidth = 960;  // pixels for the x range
-constexpr double kLeft = 110;       // room for the row labels
+constexpr double kLeft = 110;       // the row labels' width
 constexpr double kRowHeight = 56;
 constexpr double kTop = 48;
 

@@ -1,4 +1,4 @@
-// The byte classes of code page 932 text, for every room that reads it.
+// The byte classes of code page 932 text, for all the code that reads it.
 //
 // A character is one byte or, after a lead byte, two. White space is exactly
 // the six bytes 0x09 to 0x0D and 0x20; bytes 0x80 to 0xFF are never white

@@ -129,7 +129,7 @@ TEST(CharCellsTest, TheClickFlipsTheLastGlyphLeftOfIt) {
       // A lead byte as the last byte is a one-byte cell, passed over.
       {"\x81\xA0\x81", 0, 0, 100, "\x81\xA1\x81"},
       {"", 0, 0, 100, ""},
-      // Markers go and take no room: ○ at 0 and 2.5, the click selects again.
+      // Markers go and take no width: ○ at 0 and 2.5, the click selects again.
       {SELECTED SELECTED, 0.5, 0, 3, RADIO SELECTED},
       // A marker's ● is no glyph; one joined by the removal is.
       {"^^o\x81\x9Co\x81\x9C", 0, 0, 100, "^o" SELECTED},
@@ -167,7 +167,7 @@ TEST(CharCellsTest, ATwoByteDateCountsItsBytesAndItsCharacters) {
   EXPECT_EQ(byTheRules(line, wareki, layout, 29), stamped + "\x81\xA0");
 }
 
-TEST(CharCellsTest, DatesTakeTheirRoomAndWordsKeepTheirs) {
+TEST(CharCellsTest, DatesTakeTheirWidthAndWordsKeepTheirs) {
   // "[2027-1-5]" is 10 bytes: the box after it stands at 10 + 10 * 0.5.
   const std::string line = "ch [] 0 0 0 \"[]\x81\xA0";
   const FormLayout layout = layoutFor(line, 2, 0.5, 0, "2027-1-5");

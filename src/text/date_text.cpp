@@ -20,7 +20,7 @@ bool before(const CivilDate& a, const CivilDate& b) {
   return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
-// Appends to a fixed buffer that has room for every style's longest date.
+// Appends to a fixed buffer that holds every style's longest date.
 class Writer {
  public:
   explicit Writer(char* to) : at_(to) {}

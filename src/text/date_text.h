@@ -88,15 +88,15 @@ const Era* eraOf(const CivilDate& date);
 // characters and twice among its bytes, as the layout counts them.
 class DateText {
  public:
-  // view() starts a buffer of kRoom bytes, all readable: a writer may copy
-  // up to kRoom bytes from it in one fixed-size move.
-  static constexpr std::size_t kRoom = 3 * kDecimalRoom + 16;
+  // view() starts a buffer of kReadable bytes, all readable: a writer may
+  // copy up to kReadable bytes from it in one fixed-size move.
+  static constexpr std::size_t kReadable = 3 * kDecimalSize + 16;
   std::string_view view() const { return {bytes_, size_}; }
   std::size_t characters() const { return characters_; }
 
  private:
   friend DateText formatDate(const CivilDate& date, DateStyle style);
-  char bytes_[kRoom] = {};
+  char bytes_[kReadable] = {};
   std::size_t size_ = 0;
   std::size_t characters_ = 0;
 };

@@ -26,10 +26,10 @@ inline constexpr std::size_t kMarkerCharacters = [] {
   return n;
 }();
 
-// What a click writes, in one array with kFlipRoom readable bytes after
+// What a click writes, in one array with kFlipSlack readable bytes after
 // each: a writer may copy any of them in one fixed-size move.
-inline constexpr std::size_t kFlipRoom = 32;
-inline constexpr char kFlips[10 + kFlipRoom] = "\x81\x9B\x5E\x6F\x81\x9C\x81\xA1\x81\xA0";
+inline constexpr std::size_t kFlipSlack = 32;
+inline constexpr char kFlips[10 + kFlipSlack] = "\x81\x9B\x5E\x6F\x81\x9C\x81\xA1\x81\xA0";
 // A selected radio button: ○ and its marker, what a click makes of a radio.
 inline constexpr std::string_view kRadioSelected{kFlips, 6};
 

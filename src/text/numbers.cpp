@@ -115,11 +115,11 @@ std::int32_t readInt(std::string_view text) {
 }
 
 char* writeDecimal(std::int64_t n, char* out) {
-  return std::to_chars(out, out + kDecimalRoom, n).ptr;
+  return std::to_chars(out, out + kDecimalSize, n).ptr;
 }
 
 std::string toDecimalText(std::int32_t n) {
-  char buf[kDecimalRoom];
+  char buf[kDecimalSize];
   return std::string(buf, writeDecimal(n, buf));
 }
 

@@ -38,11 +38,11 @@ const char* readPlainDecimal(const char* p, const char* end, double& value);
 // and kOutOfRange outside the 32-bit signed range.
 std::int32_t readInt(std::string_view text);
 
-// Room for the decimal text of any 64-bit integer.
-inline constexpr std::size_t kDecimalRoom = 20;
+// The bytes of the decimal text of any 64-bit integer, at most.
+inline constexpr std::size_t kDecimalSize = 20;
 
 // Writes the decimal digits of n, "-" in front when negative, nothing else,
-// to out (kDecimalRoom bytes); gives the end of what it wrote.
+// to out (kDecimalSize bytes); gives the end of what it wrote.
 char* writeDecimal(std::int64_t n, char* out);
 
 // The decimal text of n, as writeDecimal writes it.

@@ -96,7 +96,7 @@ TEST(ToDecimalTextTest, WritesPlainDigits) {
   EXPECT_EQ(toDecimalText(2026), "2026");
   EXPECT_EQ(toDecimalText(-5), "-5");
   EXPECT_EQ(toDecimalText(INT32_MIN), "-2147483648");
-  char buf[kDecimalRoom];
+  char buf[kDecimalSize];
   EXPECT_EQ(std::string(buf, writeDecimal(INT64_MIN, buf)), "-9223372036854775808");
 }
 

@@ -95,21 +95,22 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
 
   label.set(Step::kGlyphSearch);
   result.form = first.formGlyph != std::string_view::npos;
-  // Spans of a line in the reader's window have room after them for the
+  // Spans of a line in the reader's window have readable bytes after them for the
   // sink's fixed-size copy.
   static_assert(OutputSink::kLineSlack <= PaddedView::kPadding,
                 "a padded line's spans leave in fixed-size moves");
-  const bool roomy = padded.padded();
-  auto copy = [&out, roomy](std::string_view span) {
-    if (roomy) {
+  const bool inWindow = padded.padded();
+  auto copy = [&out, inWindow](std::string_view span) {
+    if (inWindow) {
       out.writeWindowSpan(span);
     } else {
       out.write(span);
     }
   };
-  // What goes in (the date, a flipped glyph) has room after it too.
-  static_assert(DateText::kRoom >= OutputSink::kSpanSlack && kFlipRoom >= OutputSink::kSpanSlack,
-                "a date or a flipped glyph can be copied by the sink's fixed-size move");
+  // What goes in (the date, a flipped glyph) has readable bytes after it too.
+  static_assert(
+      DateText::kReadable >= OutputSink::kSpanSlack && kFlipSlack >= OutputSink::kSpanSlack,
+      "a date or a flipped glyph can be copied by the sink's fixed-size move");
   auto insert = [&out](std::string_view piece) { out.writeSpan(piece); };
   auto write = [&](bool form, const ClickHit& hit, std::size_t from) {
     writeRewritten(marks, result.date, form, hit, from, copy, insert);
