@@ -7,9 +7,10 @@
 
 #include "exchange/exchange_run.h"
 #include "exchange/line_reader.h"
-#include "text/char_scan.h"
 #include "text/char_cells.h"
+#include "text/char_scan.h"
 #include "text/numbers.h"
+#include "text/padded_view.h"
 
 namespace formtext {
 namespace {
@@ -28,30 +29,30 @@ std::string mixedText(std::size_t bytes) {
 // The walk of one long form item to its end (negative spacing: no early
 // stop) and the writing of its spans.
 void BM_FormWalk(benchmark::State& state) {
-  const std::string text = mixedText(static_cast<std::size_t>(state.range(0)) << 20);
+  const PaddedText text(mixedText(static_cast<std::size_t>(state.range(0)) << 20));
   FormLayout layout;
   layout.metrics = {2, -0.5};
   std::size_t written = 0;
   for (auto _ : state) {
-    const ClickHit hit = findClickedGlyph(LineMarks(std::string_view(text)), layout, 1e12);
+    const ClickHit hit = findClickedGlyph(LineMarks(text), layout, 1e12);
     writeRewritten(text, "2026-12-24", true, hit,
                    [&written](std::string_view piece) { written += piece.size(); });
     benchmark::DoNotOptimize(written);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.text().size()));
 }
 BENCHMARK(BM_FormWalk)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The marks of a long line, block by block to its end.
 void BM_MarkScan(benchmark::State& state) {
-  const std::string text = mixedText(1 << 20);
+  const PaddedText text(mixedText(1 << 20));
   for (auto _ : state) {
     std::size_t blocks = 0;
-    MarkScanner scanner(std::string_view(text), 0);
+    MarkScanner scanner(text, 0);
     for (BlockMarks block; scanner.next(block);) ++blocks;
     benchmark::DoNotOptimize(blocks);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.text().size()));
 }
 BENCHMARK(BM_MarkScan);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "text/char_scan.h"
+#include "text/padded_view.h"
 
 namespace formtext {
 
@@ -14,7 +15,8 @@ namespace formtext {
 // from (itself a character start); npos when there is none.
 template <typename Pick>
 std::size_t findMark(std::string_view text, std::size_t from, Pick pick) {
-  MarkScanner scanner(text, from);
+  const PaddedText padded(text);
+  MarkScanner scanner(padded, from);
   for (BlockMarks block; scanner.next(block);) {
     const std::uint64_t marks = pick(block);
     if (marks != 0) return block.base + lowestBit(marks);

@@ -25,10 +25,6 @@ constexpr std::size_t kWindow = 1 << 20;
 
 std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 : kWindow; }
 
-static_assert(LineReader::kSlack >= OutputSink::kSpanSlack &&
-                  LineReader::kSlack >= OutputSink::kLineSlack,
-              "a line in the window can be copied by the sink's fixed-size moves");
-
 // What pass one hands to pass two.
 struct InputSeen {
   std::size_t size;     // the bytes before the input's end
@@ -72,7 +68,7 @@ void passTwo(ByteSource& source, const InputSeen& seen, LineAnswerer& answerer, 
     lines.forEach(keepAll, [&](std::string_view line) {
       ++at.line;
       answerer.line(line, out, result);
-      observer->lineDone(at.line, line, answerer.state, result);
+      observer->lineDone(at.line, PaddedView::promised(line), answerer.state, result);
     });
   } else {
     lines.forEach(

@@ -210,7 +210,7 @@ TEST(ExchangeSourceTest, AnInputThatEndsEarlyOrChangesBetweenThePassesIsLost) {
 TEST(ExchangeSourceTest, AFaultIsNotDressedAsALabel) {
   struct Faulty : RunObserver {
     void headerRead(const ExchangeHeader&, std::size_t) override {}
-    void lineDone(std::size_t, std::string_view, const TextState&, const ItemResult&) override {
+    void lineDone(std::size_t, PaddedView, const TextState&, const ItemResult&) override {
       throw std::out_of_range("a bug");
     }
     void failed(int, std::size_t, Step) override {}

@@ -4,8 +4,7 @@ namespace formtext {
 
 void LineAnswerer::answerRecords(std::string_view line, OutputSink& out, ItemResult& result) {
   applyStateRecord(line, state, label);
-  if (rewriteTextItem(PaddedView(line, line.size() + kLinePadding), header_, state, label, context_,
-                      out, result)) {
+  if (rewriteTextItem(PaddedView::promised(line), header_, state, label, context_, out, result)) {
     out.writeLineEnd();
   } else {
     out.writeLine(answerQuery(line));

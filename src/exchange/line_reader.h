@@ -22,6 +22,7 @@
 #include "exchange/line_splitter.h"
 #include "platform/platform.h"
 #include "text/char_scan.h"
+#include "text/padded_view.h"
 
 namespace formtext {
 
@@ -34,8 +35,8 @@ inline WindowBytes newWindow(std::size_t size) {
 class LineReader {
  public:
   // Every line handed out has this many readable bytes after it in the
-  // window, so that blocks of 64 can be read where the line lies.
-  static constexpr std::size_t kSlack = kLinePadding;
+  // window: the padding that PaddedView::promised takes on trust.
+  static constexpr std::size_t kSlack = PaddedView::kPadding;
 
   // window: the bytes held at once; it grows only for a line that is kept
   // whole and does not fit.

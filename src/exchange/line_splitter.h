@@ -17,10 +17,6 @@
 
 namespace formtext {
 
-// The readable bytes a reader keeps after every line it hands out, so that
-// blocks of 64 can be read where the line lies.
-inline constexpr std::size_t kLinePadding = 64;
-
 // The line from start up to the LF at lf of base, without its line end.
 inline std::string_view lineBefore(const char* base, std::size_t start, std::size_t lf) {
   std::size_t length = lf - start;

@@ -23,9 +23,9 @@ class RunObserver {
   // Pass one ended, or failed at line stoppedAt (0: it read every line):
   // the header as far as it was gathered.
   virtual void headerRead(const ExchangeHeader& header, std::size_t stoppedAt) = 0;
-  // A line of pass two (counted from 1), as read, with the state in force
-  // and what its rewrite found.
-  virtual void lineDone(std::size_t number, std::string_view line, const TextState& state,
+  // A line of pass two (counted from 1), as read, with the reader's padding
+  // after it, the state in force and what its rewrite found.
+  virtual void lineDone(std::size_t number, PaddedView line, const TextState& state,
                         const ItemResult& result) = 0;
   // The run failed in pass 1 or 2 at line number, under the step.
   virtual void failed(int pass, std::size_t number, Step step) = 0;

@@ -83,7 +83,7 @@ class Explainer : public RunObserver {
 
   void headerLine(std::size_t number, std::string_view line) override;
   void headerRead(const ExchangeHeader& header, std::size_t stoppedAt) override;
-  void lineDone(std::size_t number, std::string_view line, const TextState& state,
+  void lineDone(std::size_t number, PaddedView padded, const TextState& state,
                 const ItemResult& result) override;
   void failed(int pass, std::size_t number, Step step) override;
   // The line of a text item whose word 1 or 3 did not read (0: none), and

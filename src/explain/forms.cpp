@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "exchange/byte_source.h"
+#include "exchange/header_records.h"
 #include "exchange/line_reader.h"
 #include "text/byte_classes.h"
 #include "text/char_cells.h"
@@ -30,14 +31,13 @@ constexpr std::string_view kWideO = "\x82\x8F";                // ｏ
 constexpr std::string_view kHiraganaO = "\x82\xA8";            // お
 
 // Hands every line of input to each(number, line), numbers from 1, as the
-// tool's reader cuts them; each line has kLinePadding readable bytes after
-// it, as in the tool's window.
+// tool's reader cuts them, with the padding its window keeps after each.
 template <typename Each>
 void forEachLineOf(std::string_view input, Each&& each) {
   MemorySource source(input);
   LineReader lines(source, input.size(), std::size_t{1} << 20);
   std::size_t number = 0;
-  for (std::string_view line; lines.next(line);) each(++number, line);
+  for (std::string_view line; lines.next(line);) each(++number, PaddedView::promised(line));
 }
 
 bool isTextItemLine(std::string_view line) {
@@ -200,7 +200,8 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
   Checker check(report);
   ExchangeHeader header;
   StepLabel label;
-  forEachLineOf(input, [&](std::size_t number, std::string_view line) {
+  forEachLineOf(input, [&](std::size_t number, PaddedView padded) {
+    const std::string_view line = padded.text();
     try {
       readHeaderRecord(line, header, label);
     } catch (const StepFailure&) {
@@ -210,11 +211,12 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
   });
   report.clickRecord = header.clickRecord;
   report.clickX = header.clickX;
-  label.set(Step::kSpacingRecord);  // where pass one leaves it
+  label.set(kAfterPassOne);
   RunDate date(today, style);
   ItemContext context(date);
   TextState state;
-  forEachLineOf(input, [&](std::size_t number, std::string_view line) {
+  forEachLineOf(input, [&](std::size_t number, PaddedView padded) {
+    const std::string_view line = padded.text();
     try {
       applyStateRecord(line, state, label);
     } catch (const StepFailure&) {
@@ -230,8 +232,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
     {
       StringSink sink(written);
       try {
-        rewriteTextItem(PaddedView(line, line.size() + kLinePadding), header, state, label, context,
-                        sink, result);
+        rewriteTextItem(padded, header, state, label, context, sink, result);
       } catch (const StepFailure&) {
         failed = true;
       }
@@ -269,7 +270,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       item.metrics = layout.metrics;
       item.headX = layout.headX;
       std::string laidOut;
-      writeRewritten(line, result.date, true, ClickHit{},
+      writeRewritten(padded, result.date, true, ClickHit{},
                      [&laidOut](std::string_view piece) { laidOut.append(piece); });
       const std::vector<CharCell> cells =
           layoutCells(laidOut, textStartOf(laidOut), layout.metrics, layout.headX);

@@ -178,7 +178,7 @@ void writeRewritten(const LineMarks& marks, std::string_view date, bool form, co
 
 // The same, scanning the whole line.
 template <typename Write>
-void writeRewritten(std::string_view line, std::string_view date, bool form, const ClickHit& hit,
+void writeRewritten(PaddedView line, std::string_view date, bool form, const ClickHit& hit,
                     Write&& write) {
   writeRewritten(LineMarks(line), date, form, hit, line.empty() ? std::string_view::npos : 0,
                  write);

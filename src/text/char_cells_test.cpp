@@ -23,14 +23,15 @@ namespace {
 std::string rewrite(std::string_view line, std::string_view date, const FormLayout& layout,
                     double click) {
   std::string out;
-  const LineMarks marks(line);
+  const PaddedText padded(line);
+  const LineMarks marks(padded);
   const FirstMarks& first = marks.first();
   const ClickHit hit = findClickedGlyph(marks, layout, click);
   writeRewritten(marks, date, true, hit, std::min(first.date, first.marker),
                  [&out](std::string_view piece) { out.append(piece); });
   // The plain form, scanning the whole line, agrees.
   std::string plain;
-  writeRewritten(line, date, true, findClickedGlyph(LineMarks(line), layout, click),
+  writeRewritten(padded, date, true, findClickedGlyph(LineMarks(padded), layout, click),
                  [&plain](std::string_view piece) { plain.append(piece); });
   EXPECT_EQ(out, plain);
   return out;

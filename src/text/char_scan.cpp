@@ -82,7 +82,6 @@ inline bool editPairAt(const unsigned char* p) {
 
 bool mayHoldDateOrForm(PaddedView text) {
   const std::size_t n = text.size();
-  if (!text.padded()) return true;  // each block reads one byte past itself
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   // A pair needs its second byte inside the text. Openers are found 32
   // bytes at a time, as the first candidate of a form mostly stands in the
@@ -304,13 +303,12 @@ static_assert(kBlockReach <= 64 + PaddedView::kPadding,
               "a padded view lets a block step read in place");
 
 // The marks of the block at p, whose first bits (valid) belong to the text,
-// from its classes; left bytes of the text are readable from p, and
-// kBlockReach from wide (p itself, or a copy of the block). A few glyph
+// from its classes; left bytes of the text, and kBlockReach in all, are
+// readable from p. A few glyph
 // leads, as ordinary text has, are looked up one by one, many by a mask;
 // without withGlyphs, none. Dates and markers are few, so each opener's
 // word is looked at on its own.
-FORMTEXT_ALWAYS_INLINE void markGlyphs(const unsigned char* p, const unsigned char* wide,
-                                       BlockMarks& block) {
+FORMTEXT_ALWAYS_INLINE void markGlyphs(const unsigned char* p, BlockMarks& block) {
   std::uint64_t c = block.leads, glyphs = 0, formGlyphs = 0;
   for (int looked = 0; c != 0 && looked < 6; c &= c - 1, ++looked) {
     const unsigned i = lowestBit(c);
@@ -322,21 +320,21 @@ FORMTEXT_ALWAYS_INLINE void markGlyphs(const unsigned char* p, const unsigned ch
     block.glyphs = glyphs;
     block.formGlyphs = formGlyphs;
   } else {
-    const GlyphTrails trails = glyphTrails(wide);
+    const GlyphTrails trails = glyphTrails(p);
     block.glyphs = block.leads & trails.trail;
     block.formGlyphs = block.leads & trails.formTrail;
   }
 }
 
-FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned char* wide,
-                                      std::size_t left, std::uint64_t valid, const ByteClasses& m,
-                                      bool withGlyphs, bool& carry, BlockMarks& block) {
+FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, std::size_t left, std::uint64_t valid,
+                                      const ByteClasses& m, bool withGlyphs, bool& carry,
+                                      BlockMarks& block) {
   const std::uint64_t starts = ~trailMask(m.lead & valid, carry) & valid;
   block.starts = starts;
   // A glyph needs its second byte inside the text.
   block.leads = m.glyphLead & starts & (left > 64 ? valid : valid >> 1);
   if (withGlyphs) {
-    markGlyphs(p, wide, block);
+    markGlyphs(p, block);
   } else {
     block.glyphs = block.formGlyphs = 0;
   }
@@ -346,7 +344,7 @@ FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, const unsigned cha
   for (std::uint64_t c = m.opener & starts; c != 0; c &= c - 1) {
     const unsigned i = lowestBit(c);
     std::uint32_t word;
-    std::memcpy(&word, wide + i, 4);
+    std::memcpy(&word, p + i, 4);
     const std::size_t rest = left - i;
     dates |= std::uint64_t{(word & kDateMask) == kDateWord && rest >= 2} << i;
     markers |= std::uint64_t{word == kMarkerWord && rest >= 4} << i;
@@ -365,29 +363,13 @@ FORMTEXT_ALWAYS_INLINE void stepBlock(PaddedView text, std::size_t at, bool with
   block.base = at;
   const std::uint64_t valid =
       left >= 64 ? ~std::uint64_t{0} : bitsBelow(static_cast<unsigned>(left));
-  if (left >= kBlockReach || text.padded()) {
-    markBlock(data, data, left, valid, classesOf(data), withGlyphs, carry, block);
-    return;
-  }
-  // The last block, copied: the bytes past the text may not be readable.
-  unsigned char padded[kBlockReach] = {};
-  std::memcpy(padded, data, left);
-  markBlock(data, padded, left, valid, classesOf(padded), withGlyphs, carry, block);
+  markBlock(data, left, valid, classesOf(data), withGlyphs, carry, block);
 }
 
 }  // namespace
 
 void LineMarks::addGlyphs(BlockMarks& block) const {
-  // As stepBlock finds them, the last block copied where it must be.
-  const auto* data = reinterpret_cast<const unsigned char*>(line_.data()) + block.base;
-  const std::size_t left = line_.size() - block.base;
-  if (left >= kBlockReach || line_.padded()) {
-    markGlyphs(data, data, block);
-    return;
-  }
-  unsigned char padded[kBlockReach] = {};
-  std::memcpy(padded, data, left);
-  markGlyphs(data, padded, block);
+  markGlyphs(reinterpret_cast<const unsigned char*>(line_.data()) + block.base, block);
 }
 
 bool MarkScanner::next(BlockMarks& block) {

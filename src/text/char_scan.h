@@ -51,7 +51,7 @@ GlyphTrails glyphTrails(const unsigned char* p);
 std::uint64_t editCandidatesScalar(const unsigned char* p);
 
 // True unless the text surely holds no form glyph and no "[]" at any byte.
-// Padded, its blocks are read where they lie; else it answers true.
+// Its blocks are read where they lie, in the padding.
 bool mayHoldDateOrForm(PaddedView text);
 
 // Every form of byteClasses, glyphTrails and editCandidates this build can
@@ -116,8 +116,8 @@ struct BlockMarks {
 
 // Walks a text block by block from a character start. The text's own end
 // is respected: nothing past it is marked, and a lead byte as the last byte
-// is a character of its own. Padded, blocks are read where they lie, else
-// the last one is copied.
+// is a character of its own. Blocks are read where they lie, the last one
+// in the padding.
 class MarkScanner {
  public:
   MarkScanner(PaddedView text, std::size_t from) : text_(text), at_(from) {}

@@ -93,9 +93,8 @@ TEST(MarkScannerTest, StartsAndMarksAgreeWithThePlainWalk) {
       }
     }
     const std::string_view text = std::string_view(bytes).substr(0, bytes.size() - 64);
-    const std::size_t readable = round % 2 == 0 ? 0 : bytes.size();
     const std::vector<bool> starts = startsByWalk(text);
-    MarkScanner scanner(PaddedView(text, readable), 0);
+    MarkScanner scanner(PaddedView::promised(text), 0);
     std::size_t seen = 0;
     for (BlockMarks block; scanner.next(block);) {
       for (unsigned i = 0; i < 64; ++i) {
@@ -135,7 +134,8 @@ TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
   for (int round = 0; round < 2000; ++round) {
     // Up to 16 blocks: past the kept ones too.
     const std::string text = std::string(rng() % 900, 'a') + randomText(rng, rng() % 200);
-    const LineMarks marks{std::string_view(text)};
+    const PaddedText padded(text);
+    const LineMarks marks(padded);
     const FirstMarks& first = marks.first();
     EXPECT_EQ(first.date, findMark(text, 0, [](const BlockMarks& b) { return b.dates; }));
     EXPECT_EQ(first.formGlyph, findMark(text, 0, [](const BlockMarks& b) { return b.formGlyphs; }));
@@ -144,8 +144,7 @@ TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
 }
 
 // A text said to hold no date and no form glyph holds none at a character
-// start; a pair cut by the text's end, or by too little to read, is not
-// taken for one.
+// start; a pair cut by the text's end is not taken for one.
 TEST(MayHoldDateOrFormTest, NoIsSure) {
   std::mt19937 rng(17);
   int nos = 0;
@@ -153,20 +152,19 @@ TEST(MayHoldDateOrFormTest, NoIsSure) {
     const std::string text = randomText(rng, rng() % 150);
     std::string padded = text + std::string(65, rng() % 2 ? ']' : '\x9B');
     const std::string_view view(padded.data(), text.size());
-    if (mayHoldDateOrForm(PaddedView(view, padded.size()))) continue;
+    if (mayHoldDateOrForm(PaddedView::promised(view))) continue;
     ++nos;
-    const LineMarks marks{std::string_view(text)};
+    const LineMarks marks(PaddedView::promised(view));
     ASSERT_EQ(marks.first().date, std::string_view::npos) << round;
     ASSERT_EQ(marks.first().formGlyph, std::string_view::npos) << round;
   }
   EXPECT_GT(nos, 1000);
   const std::string cut = "ab[" + std::string(65, ']');
-  EXPECT_FALSE(mayHoldDateOrForm(PaddedView(std::string_view(cut.data(), 3), cut.size())));
-  EXPECT_TRUE(mayHoldDateOrForm(PaddedView(std::string_view(cut.data(), 4), cut.size())));
-  EXPECT_TRUE(mayHoldDateOrForm(PaddedView(std::string_view(cut.data(), 3), 66)));  // too little
+  EXPECT_FALSE(mayHoldDateOrForm(PaddedView::promised(std::string_view(cut.data(), 3))));
+  EXPECT_TRUE(mayHoldDateOrForm(PaddedView::promised(std::string_view(cut.data(), 4))));
   const std::string box = std::string(63, 'x') + "\x81\xA0" + std::string(65, '\0');
-  EXPECT_TRUE(mayHoldDateOrForm(PaddedView(std::string_view(box.data(), 65), box.size())));
-  EXPECT_FALSE(mayHoldDateOrForm(PaddedView(std::string_view(box.data(), 64), box.size())));
+  EXPECT_TRUE(mayHoldDateOrForm(PaddedView::promised(std::string_view(box.data(), 65))));
+  EXPECT_FALSE(mayHoldDateOrForm(PaddedView::promised(std::string_view(box.data(), 64))));
 }
 
 }  // namespace

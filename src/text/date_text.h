@@ -88,15 +88,14 @@ const Era* eraOf(const CivilDate& date);
 // characters and twice among its bytes, as the layout counts them.
 class DateText {
  public:
-  // view() starts a buffer of kReadable bytes, all readable: a writer may
-  // copy up to kReadable bytes from it in one fixed-size move.
-  static constexpr std::size_t kReadable = 3 * kDecimalSize + 16;
+  // The bytes of every style's longest date, at most.
+  static constexpr std::size_t kMostBytes = 3 * kDecimalSize + 16;
   std::string_view view() const { return {bytes_, size_}; }
   std::size_t characters() const { return characters_; }
 
  private:
   friend DateText formatDate(const CivilDate& date, DateStyle style);
-  char bytes_[kReadable] = {};
+  char bytes_[kMostBytes] = {};
   std::size_t size_ = 0;
   std::size_t characters_ = 0;
 };

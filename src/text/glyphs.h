@@ -26,12 +26,8 @@ inline constexpr std::size_t kMarkerCharacters = [] {
   return n;
 }();
 
-// What a click writes, in one array with kFlipSlack readable bytes after
-// each: a writer may copy any of them in one fixed-size move.
-inline constexpr std::size_t kFlipSlack = 32;
-inline constexpr char kFlips[10 + kFlipSlack] = "\x81\x9B\x5E\x6F\x81\x9C\x81\xA1\x81\xA0";
 // A selected radio button: ○ and its marker, what a click makes of a radio.
-inline constexpr std::string_view kRadioSelected{kFlips, 6};
+inline constexpr std::string_view kRadioSelected = "\x81\x9B\x5E\x6F\x81\x9C";
 
 struct Glyph {
   std::string_view bytes;    // two bytes, led by 0x81
@@ -45,8 +41,8 @@ inline constexpr std::array<Glyph, 5> kGlyphs = {{
     {"\x81\x9B", kRadioSelected, true},   // ○
     {"\x81\xFC", kRadioSelected, true},   // ◯
     {"\x81\x9C", kRadioSelected, false},  // ●
-    {"\x81\xA0", {kFlips + 6, 2}, true},  // □ → ■
-    {"\x81\xA1", {kFlips + 8, 2}, true},  // ■ → □
+    {"\x81\xA0", "\x81\xA1", true},       // □ → ■
+    {"\x81\xA1", "\x81\xA0", true},       // ■ → □
 }};
 
 // Every glyph is led by this byte; the block scanner relies on it.

@@ -79,51 +79,38 @@ class OutputSink {
     }
     writeLong("\r\n");
   }
-  // The readable bytes after what writeSpan, and writeWindowSpan and
-  // writeLineSpan, are handed: a line in a reader's window has both.
-  static constexpr std::size_t kSpanSlack = 32;
-  static constexpr std::size_t kLineSlack = 64;
-  // write for bytes followed by kSpanSlack readable bytes: a short one is
-  // copied in one fixed-size move, so its length costs no branch that the
-  // processor must guess.
+  // The readable bytes after what writeSpan and writeLineSpan are handed,
+  // as a line in the reader's window or a PaddedText has them.
+  static constexpr std::size_t kSpanSlack = 64;
+  // write for bytes followed by kSpanSlack readable bytes, as every span
+  // of a padded line is: one fixed-size move of 32 or 64 bytes takes up to
+  // 64, so its length costs no branch that the processor must guess.
   void writeSpan(std::string_view bytes) {
     const std::size_t used = used_, n = bytes.size();
     if (n <= kSpanSlack && kSpanSlack <= capacity_ - used) {
       used_ = used + n;
-      copyFixed<kSpanSlack>(buffer_.get() + used, bytes.data());
-      return;
-    }
-    write(bytes);
-  }
-  // writeSpan for bytes followed by kLineSlack readable bytes, as every
-  // span of a line in a reader's window is: one fixed-size move of 32 or
-  // 64 bytes takes up to 64.
-  void writeWindowSpan(std::string_view bytes) {
-    const std::size_t used = used_, n = bytes.size();
-    if (n <= kLineSlack && kLineSlack <= capacity_ - used) {
-      used_ = used + n;
-      if (n <= kSpanSlack) {
-        copyFixed<kSpanSlack>(buffer_.get() + used, bytes.data());
+      if (n <= 32) {
+        copyFixed<32>(buffer_.get() + used, bytes.data());
       } else {
-        copyFixed<kLineSlack>(buffer_.get() + used, bytes.data());
+        copyFixed<kSpanSlack>(buffer_.get() + used, bytes.data());
       }
       return;
     }
     write(bytes);
   }
-  // writeLine for a whole line followed by kLineSlack readable bytes, as
+  // writeLine for a whole line followed by kSpanSlack readable bytes, as
   // every line in a reader's window is: most lines of a drawing are
   // shorter, and leave in one fixed-size move of 16 or 64 bytes (a short
   // line does not pay for the long move: runs of empty lines are common).
   void writeLineSpan(std::string_view bytes) {
     const std::size_t used = used_, n = bytes.size();
-    if (n <= kLineSlack && kLineSlack + 2 <= capacity_ - used) {
+    if (n <= kSpanSlack && kSpanSlack + 2 <= capacity_ - used) {
       char* at = buffer_.get() + used;
       used_ = used + n + 2;
       if (n <= 16) {
         copyFixed<16>(at, bytes.data());
       } else {
-        copyFixed<kLineSlack>(at, bytes.data());
+        copyFixed<kSpanSlack>(at, bytes.data());
       }
       at[n] = '\r';
       at[n + 1] = '\n';

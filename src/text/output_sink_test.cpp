@@ -41,7 +41,7 @@ TEST(OutputSinkTest, SpansAreWrittenToTheirLength) {
       const std::size_t n = lengths[static_cast<std::size_t>(i) % std::size(lengths)];
       const std::string_view span = std::string_view(bytes).substr(i % 3, n);
       sink.writeSpan(span.substr(0, std::min<std::size_t>(n, 40)));
-      sink.writeWindowSpan(span);
+      sink.writeSpan(span);
       sink.writeLineSpan(span);
     }
   }

@@ -8,31 +8,21 @@
 namespace formtext {
 namespace {
 
-// The promise holds from kPadding bytes past the text on, and never
-// changes what the view shows of the text.
-TEST(PaddedViewTest, PaddedFromKPaddingBytesPastTheText) {
-  const std::string bytes(200, 'x');
-  for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{100}}) {
-    const std::string_view text(bytes.data(), size);
-    const struct {
-      std::size_t readable;
-      bool padded;
-    } table[] = {{0, false},
-                 {size, false},
-                 {size + PaddedView::kPadding - 1, false},
-                 {size + PaddedView::kPadding, true},
-                 {bytes.size(), true}};
-    for (const auto& row : table) {
-      const PaddedView view(text, row.readable);
-      EXPECT_EQ(view.padded(), row.padded) << size << " " << row.readable;
-      EXPECT_EQ(view.size(), size);
-      EXPECT_EQ(view.text().data(), text.data());
-      EXPECT_EQ(view.text().size(), size);
-    }
-    const PaddedView plain = text;
-    EXPECT_FALSE(plain.padded());
-    EXPECT_EQ(plain.size(), size);
+// A padded copy shows its text alone, and kPadding zero bytes follow it;
+// an empty view has its padding too.
+TEST(PaddedViewTest, ACopyShowsItsTextWithItsPaddingAfterIt) {
+  for (const std::string_view text :
+       {std::string_view(), std::string_view("ch 0 0 0 0 \"[]"), std::string_view("a\0b", 3)}) {
+    const PaddedText copy(text);
+    const PaddedView view = copy;
+    EXPECT_EQ(view.text(), text);
+    EXPECT_EQ(view.size(), text.size());
+    for (std::size_t i = 0; i < PaddedView::kPadding; ++i)
+      EXPECT_EQ(view.data()[text.size() + i], 0);
   }
+  const PaddedView none;
+  EXPECT_TRUE(none.empty());
+  for (std::size_t i = 0; i < PaddedView::kPadding; ++i) EXPECT_EQ(none.data()[i], 0);
 }
 
 }  // namespace

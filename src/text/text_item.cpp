@@ -95,23 +95,13 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
 
   label.set(Step::kGlyphSearch);
   result.form = first.formGlyph != std::string_view::npos;
-  // Spans of a line in the reader's window have readable bytes after them for the
-  // sink's fixed-size copy.
-  static_assert(OutputSink::kLineSlack <= PaddedView::kPadding,
+  // Every span of the line has the line's padding after it, enough for the
+  // sink's fixed-size copy; what goes in (the date, a flipped glyph) is
+  // written as it is.
+  static_assert(OutputSink::kSpanSlack <= PaddedView::kPadding,
                 "a padded line's spans leave in fixed-size moves");
-  const bool inWindow = padded.padded();
-  auto copy = [&out, inWindow](std::string_view span) {
-    if (inWindow) {
-      out.writeWindowSpan(span);
-    } else {
-      out.write(span);
-    }
-  };
-  // What goes in (the date, a flipped glyph) has readable bytes after it too.
-  static_assert(
-      DateText::kReadable >= OutputSink::kSpanSlack && kFlipSlack >= OutputSink::kSpanSlack,
-      "a date or a flipped glyph can be copied by the sink's fixed-size move");
-  auto insert = [&out](std::string_view piece) { out.writeSpan(piece); };
+  auto copy = [&out](std::string_view span) { out.writeSpan(span); };
+  auto insert = [&out](std::string_view piece) { out.write(piece); };
   auto write = [&](bool form, const ClickHit& hit, std::size_t from) {
     writeRewritten(marks, result.date, form, hit, from, copy, insert);
   };
@@ -184,12 +174,6 @@ bool headNumbersIn(const unsigned char* p, std::size_t n, double& one, double& t
 bool plainHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote) {
   const std::size_t n = line.size();
   const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-  unsigned char padded[64];
-  if (n < 64 && !line.padded()) {
-    std::memset(padded, ' ', sizeof padded);
-    std::memcpy(padded, p, n);
-    p = padded;
-  }
   return headNumbersIn<32>(p, n, one, three, quote) || headNumbersIn<64>(p, n, one, three, quote);
 }
 

@@ -185,11 +185,7 @@ inline bool rewriteTextItem(PaddedView line, const ExchangeHeader& header, const
     // No "[]" and no form glyph at any byte, so none at a character start:
     // the item is written as it is, and its steps find nothing.
     label.set(Step::kGlyphSearch);
-    if (line.padded()) {
-      out.writeWindowSpan(line.text());
-    } else {
-      out.write(line.text());
-    }
+    out.writeSpan(line.text());
     return true;
   }
   rewriteCandidateItem(line, header, state, label, context, out, result);

@@ -91,7 +91,7 @@ class TextItemTest : public ::testing::Test {
     std::string out;
     {
       StringSink sink(out);
-      rewriteTextItem(line, header, state, label, context, sink, result);
+      rewriteTextItem(PaddedText(line), header, state, label, context, sink, result);
     }
     return result.textItem ? out : std::string(line);
   }
@@ -142,9 +142,9 @@ TEST_F(TextItemTest, AClockThatCannotBeReadFailsTheItem) {
   ItemContext broken([](CivilDate&) { return false; });
   std::string out;
   StringSink sink(out);
-  EXPECT_THROW(rewriteTextItem(std::string_view("ch 0 0 0 0 \"[]"), header, state, label, broken,
-                               sink, result),
-               StepFailure);
+  EXPECT_THROW(
+      rewriteTextItem(PaddedText("ch 0 0 0 0 \"[]"), header, state, label, broken, sink, result),
+      StepFailure);
   EXPECT_EQ(label.step(), Step::kGetDate);
 }
 
@@ -210,17 +210,16 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
     one = readReal(words[1]);
     three = readReal(words[3]);
   };
-  // Read in place half of the time, with words after the line.
   int round = 0;
   auto same = [&](const std::string& line) {
     double a1 = 1, a3 = 1, b1 = 2, b3 = 2;
     bool threwA = false, threwB = false;
-    const std::string bytes = line + std::string(64, '"');
+    // What follows the line in the padding must not count.
+    const std::string bytes = line + std::string(64, ++round % 2 ? '"' : '5');
     std::size_t quote = std::string_view::npos;
     try {
-      readHeadNumbers(PaddedView(std::string_view(bytes).substr(0, line.size()),
-                                 ++round % 2 ? bytes.size() : 0),
-                      a1, a3, &quote);
+      readHeadNumbers(PaddedView::promised(std::string_view(bytes).substr(0, line.size())), a1, a3,
+                      &quote);
     } catch (const StepFailure&) {
       threwA = true;
     }
@@ -267,7 +266,7 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
   }
   double one, three;
   std::size_t quote = std::string_view::npos;
-  readHeadNumbers(std::string_view("ch 12.5 40 30 0 \"a"), one, three, &quote);
+  readHeadNumbers(PaddedText("ch 12.5 40 30 0 \"a"), one, three, &quote);
   EXPECT_EQ(quote, 16u);
   std::mt19937 rng(3);
   static const char kBytes[] = {' ', ' ', '\t', '\r', '1', '2', '9', '0',
