@@ -36,37 +36,6 @@ inline bool makesFormAt(const unsigned char* p) { return kTrailKinds.kind[p[1]] 
 
 }  // namespace
 
-ByteClasses byteClassesScalar(const unsigned char* p) {
-  ByteClasses m;
-  for (unsigned i = 0; i < 64; ++i) {
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if (isLeadByte(static_cast<char>(p[i]))) m.lead |= bit;
-    if (p[i] == kLead) m.glyphLead |= bit;
-    if (p[i] == '[' || p[i] == kSelectedMarker[0]) m.opener |= bit;
-  }
-  return m;
-}
-
-GlyphTrails glyphTrailsScalar(const unsigned char* p) {
-  GlyphTrails m;
-  for (unsigned i = 0; i < 64; ++i) {
-    const Glyph* glyph = glyphWithTrail(static_cast<char>(p[i + 1]));
-    if (glyph != nullptr) m.trail |= std::uint64_t{1} << i;
-    if (glyph != nullptr && glyph->makesForm) m.formTrail |= std::uint64_t{1} << i;
-  }
-  return m;
-}
-
-std::uint64_t editCandidatesScalar(const unsigned char* p) {
-  std::uint64_t m = 0;
-  for (unsigned i = 0; i < 64; ++i) {
-    const Glyph* glyph = glyphWithTrail(static_cast<char>(p[i + 1]));
-    const bool form = p[i] == kLead && glyph != nullptr && glyph->makesForm;
-    if (form || (p[i] == '[' && p[i + 1] == ']')) m |= std::uint64_t{1} << i;
-  }
-  return m;
-}
-
 namespace {
 
 // Bit i set where p[i] may open a candidate pair: 0x81 or "[", for the 16
@@ -169,24 +138,6 @@ FORMTEXT_ALWAYS_INLINE unsigned editOpeners16Sse2(const unsigned char* p) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(eq(x, kLead), eq(x, '['))));
 }
 
-std::uint64_t editOpenersSse2(const unsigned char* p) {
-  std::uint64_t opens = 0;
-  for (std::size_t lane = 0; lane < 4; ++lane)
-    opens |= std::uint64_t{editOpeners16Sse2(p + 16 * lane)} << (16 * lane);
-  return opens;
-}
-
-std::uint64_t editCandidatesSse2(const unsigned char* p) {
-  // The bytes that may open a pair come from the vectors; what follows them
-  // is looked at one by one, as text holds few.
-  std::uint64_t m = 0;
-  for (std::uint64_t opens = editOpenersSse2(p); opens != 0; opens &= opens - 1) {
-    const unsigned i = lowestBit(opens);
-    m |= std::uint64_t{editPairAt(p + i)} << i;
-  }
-  return m;
-}
-
 std::uint64_t lineFeedMask(const unsigned char* p) {
   std::uint64_t mask = 0;
   for (std::size_t lane = 0; lane < 4; ++lane) mask |= bits(eq(load(p + 16 * lane), '\n'), lane);
@@ -220,18 +171,32 @@ namespace {
 unsigned editOpeners16(const unsigned char* p) { return editOpeners16Sse2(p); }
 }  // namespace
 
-std::span<const ScanForms> scanForms() {
-  static const ScanForms all[] = {{byteClassesScalar, glyphTrailsScalar, editCandidatesScalar},
-                                  {byteClassesSse2, glyphTrailsSse2, editCandidatesSse2}};
-  return all;
-}
-
 #else
 
-std::span<const ScanForms> scanForms() {
-  static const ScanForms all[] = {{byteClassesScalar, glyphTrailsScalar, editCandidatesScalar}};
-  return all;
+namespace {
+
+ByteClasses byteClassesScalar(const unsigned char* p) {
+  ByteClasses m;
+  for (unsigned i = 0; i < 64; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (isLeadByte(static_cast<char>(p[i]))) m.lead |= bit;
+    if (p[i] == kLead) m.glyphLead |= bit;
+    if (p[i] == '[' || p[i] == kSelectedMarker[0]) m.opener |= bit;
+  }
+  return m;
 }
+
+GlyphTrails glyphTrailsScalar(const unsigned char* p) {
+  GlyphTrails m;
+  for (unsigned i = 0; i < 64; ++i) {
+    const Glyph* glyph = glyphWithTrail(static_cast<char>(p[i + 1]));
+    if (glyph != nullptr) m.trail |= std::uint64_t{1} << i;
+    if (glyph != nullptr && glyph->makesForm) m.formTrail |= std::uint64_t{1} << i;
+  }
+  return m;
+}
+
+}  // namespace
 
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsScalar(p); }
 
@@ -279,6 +244,12 @@ FORMTEXT_ALWAYS_INLINE ByteClasses classesOf(const unsigned char* p) {
   return byteClassesScalar(p);
 #endif
 }
+
+}  // namespace
+
+ByteClasses byteClasses(const unsigned char* p) { return classesOf(p); }
+
+namespace {
 
 // Up to 4 bytes as the first bytes of a 4-byte word, in memory order: "[]"
 // and the marker as the words that their bytes load as.

@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "text/padded_view.h"
@@ -32,8 +31,7 @@ struct ByteClasses {
   std::uint64_t glyphLead = 0;  // 0x81, the lead byte of every glyph
   std::uint64_t opener = 0;     // "[" or "^": a date or a marker may start here
 };
-
-ByteClasses byteClassesScalar(const unsigned char* p);
+ByteClasses byteClasses(const unsigned char* p);
 
 // Bit i set where p[i + 1] is the second byte of a glyph, for i < 64 (so
 // p[1] to p[64] are read), and in formTrail of one that makes a form.
@@ -41,27 +39,14 @@ struct GlyphTrails {
   std::uint64_t trail = 0;
   std::uint64_t formTrail = 0;
 };
-GlyphTrails glyphTrailsScalar(const unsigned char* p);
 GlyphTrails glyphTrails(const unsigned char* p);
 
-// Bit i set where p[i] and p[i + 1] may begin a form glyph (○ ◯ □ ■) or
-// an empty bracket pair "[]", for i < 64 (so p[0] to p[64] are read),
-// whether or not a character starts there: a text without any needs no
-// closer look.
-std::uint64_t editCandidatesScalar(const unsigned char* p);
+// The kernels above, and the block scan, run on SSE2 on every x86-64
+// processor, and on plain loops elsewhere or in a FORMTEXT_SCALAR build.
 
 // True unless the text surely holds no form glyph and no "[]" at any byte.
 // Its blocks are read where they lie, in the padding.
 bool mayHoldDateOrForm(PaddedView text);
-
-// Every form of byteClasses, glyphTrails and editCandidates this build can
-// run here, the scalar one first, so that the tests hold each against it.
-struct ScanForms {
-  ByteClasses (*classes)(const unsigned char* p);
-  GlyphTrails (*trails)(const unsigned char* p);
-  std::uint64_t (*candidates)(const unsigned char* p);
-};
-std::span<const ScanForms> scanForms();
 
 // Bit i set where p[i] is a line feed, for the 64 bytes at p.
 std::uint64_t lineFeedMask(const unsigned char* p);

@@ -34,25 +34,30 @@ std::string randomText(std::mt19937& rng, std::size_t size) {
   return text;
 }
 
-TEST(ScanFormsTest, EveryVectorFormEqualsTheScalarForm) {
-  // This machine runs at least the scalar form and, on x86-64, SSE2.
-  EXPECT_GE(scanForms().size(), 1u);
-  std::mt19937 rng(7);
+// The kernels of this build, held to their contracts byte by byte: in the
+// scalar build the plain loops, else the vector ones.
+TEST(KernelsTest, ClassesAndTrailsAreTheBytesOwn) {
   auto same = [](const unsigned char* p) {
-    const ByteClasses b = byteClassesScalar(p);
-    const GlyphTrails t = glyphTrailsScalar(p);
-    const std::uint64_t c = editCandidatesScalar(p);
-    for (const ScanForms& form : scanForms()) {
-      ASSERT_EQ(form.candidates(p), c);
-      const ByteClasses a = form.classes(p);
-      const GlyphTrails u = form.trails(p);
-      ASSERT_EQ(a.lead, b.lead);
-      ASSERT_EQ(a.glyphLead, b.glyphLead);
-      ASSERT_EQ(a.opener, b.opener);
-      ASSERT_EQ(u.trail, t.trail);
-      ASSERT_EQ(u.formTrail, t.formTrail);
+    ByteClasses b;
+    GlyphTrails t;
+    for (unsigned i = 0; i < 64; ++i) {
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      if (isLeadByte(static_cast<char>(p[i]))) b.lead |= bit;
+      if (p[i] == 0x81) b.glyphLead |= bit;
+      if (p[i] == '[' || p[i] == '^') b.opener |= bit;
+      const Glyph* glyph = glyphWithTrail(static_cast<char>(p[i + 1]));
+      if (glyph != nullptr) t.trail |= bit;
+      if (glyph != nullptr && glyph->makesForm) t.formTrail |= bit;
     }
+    const ByteClasses a = byteClasses(p);
+    const GlyphTrails u = glyphTrails(p);
+    ASSERT_EQ(a.lead, b.lead);
+    ASSERT_EQ(a.glyphLead, b.glyphLead);
+    ASSERT_EQ(a.opener, b.opener);
+    ASSERT_EQ(u.trail, t.trail);
+    ASSERT_EQ(u.formTrail, t.formTrail);
   };
+  std::mt19937 rng(7);
   for (int round = 0; round < 20000; ++round) {
     const std::string block = randomText(rng, 65);
     same(reinterpret_cast<const unsigned char*>(block.data()));

@@ -118,9 +118,4 @@ char* writeDecimal(std::int64_t n, char* out) {
   return std::to_chars(out, out + kDecimalSize, n).ptr;
 }
 
-std::string toDecimalText(std::int32_t n) {
-  char buf[kDecimalSize];
-  return std::string(buf, writeDecimal(n, buf));
-}
-
 }  // namespace formtext

@@ -45,9 +45,6 @@ inline constexpr std::size_t kDecimalSize = 20;
 // to out (kDecimalSize bytes); gives the end of what it wrote.
 char* writeDecimal(std::int64_t n, char* out);
 
-// The decimal text of n, as writeDecimal writes it.
-std::string toDecimalText(std::int32_t n);
-
 }  // namespace formtext
 
 #endif  // FORMTEXT_TEXT_NUMBERS_H_

@@ -91,13 +91,13 @@ TEST(ReadIntTest, ReadsDecimalIntegers) {
   }
 }
 
-TEST(ToDecimalTextTest, WritesPlainDigits) {
-  EXPECT_EQ(toDecimalText(0), "0");
-  EXPECT_EQ(toDecimalText(2026), "2026");
-  EXPECT_EQ(toDecimalText(-5), "-5");
-  EXPECT_EQ(toDecimalText(INT32_MIN), "-2147483648");
+TEST(WriteDecimalTest, WritesPlainDigits) {
   char buf[kDecimalSize];
-  EXPECT_EQ(std::string(buf, writeDecimal(INT64_MIN, buf)), "-9223372036854775808");
+  auto text = [&buf](std::int64_t n) { return std::string(buf, writeDecimal(n, buf)); };
+  EXPECT_EQ(text(0), "0");
+  EXPECT_EQ(text(2026), "2026");
+  EXPECT_EQ(text(-5), "-5");
+  EXPECT_EQ(text(INT64_MIN), "-9223372036854775808");
 }
 
 }  // namespace
