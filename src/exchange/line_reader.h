@@ -137,6 +137,8 @@ class LineReader {
   std::uint64_t lineFeeds_ = 0;
 };
 
+// End of the public part. ---------------------------------------------------
+
 template <typename Keep>
 bool LineReader::next(std::string_view& line, Keep&& keep) {
   if (stopped_) return false;

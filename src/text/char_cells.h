@@ -105,6 +105,27 @@ struct ClickHit {
 // no walk.
 ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX);
 
+// Hands the line to copy(std::string_view) in spans, and what goes between
+// them to insert(std::string_view): every "[]" gets date inside, and, for a
+// form, every marker is removed and the hit glyph flipped. from is where the
+// first "[]" or (for a form) marker stands, npos when there is none; the
+// scan for them starts there.
+template <typename Copy, typename Insert>
+void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
+                    std::size_t from, Copy&& copy, Insert&& insert);
+
+// The same with one writer for both.
+template <typename Write>
+void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
+                    std::size_t from, Write&& write);
+
+// The same, scanning the whole line.
+template <typename Write>
+void writeRewritten(PaddedView line, std::string_view date, bool form, const ClickHit& hit,
+                    Write&& write);
+
+// End of the public part. ---------------------------------------------------
+
 // Bytes [from, to) of line, with no bounds check: the walk's positions lie
 // in the line, and a check's throw path keeps the hot loop from inlining.
 inline std::string_view spanOf(std::string_view line, std::size_t from, std::size_t to) {
@@ -144,11 +165,6 @@ inline std::uint64_t hitBitIn(const ClickHit& hit, std::size_t base) {
                                                              : 0;
 }
 
-// Hands the line to copy(std::string_view) in spans, and what goes between
-// them to insert(std::string_view): every "[]" gets date inside, and, for a
-// form, every marker is removed and the hit glyph flipped. from is where the
-// first "[]" or (for a form) marker stands, npos when there is none; the
-// scan for them starts there.
 template <typename Copy, typename Insert>
 void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
                     std::size_t from, Copy&& copy, Insert&& insert) {
@@ -169,14 +185,12 @@ void writeRewritten(const LineMarks& marks, std::string_view date, bool form, co
   copy(spanOf(line, copied, line.size()));
 }
 
-// The same with one writer for both.
 template <typename Write>
 void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
                     std::size_t from, Write&& write) {
   writeRewritten(marks, date, form, hit, from, write, write);
 }
 
-// The same, scanning the whole line.
 template <typename Write>
 void writeRewritten(PaddedView line, std::string_view date, bool form, const ClickHit& hit,
                     Write&& write) {

@@ -192,6 +192,8 @@ class LineMarks {
   bool carry_ = false;  // into the first block not kept
 };
 
+// End of the public part. ---------------------------------------------------
+
 template <bool kGlyphs, typename Visit>
 void LineMarks::visit(std::size_t from, Visit&& visit) const {
   const std::size_t first = from / 64;
