@@ -64,23 +64,27 @@ void passTwo(ByteSource& source, const InputSeen& seen, LineAnswerer& answerer, 
   LineReader lines(source, limit, seen.longest + windowFor(limit));
   auto keepAll = [](std::string_view) { return true; };
   if (observer) {
+    // Watched, every line is seen on its own.
     ItemResult result;
-    lines.forEach(keepAll, [&](std::string_view line) {
-      ++at.line;
-      answerer.line(line, out, result);
-      observer->lineDone(at.line, PaddedView::promised(line), answerer.state, result);
-    });
-  } else {
-    lines.forEach(
-        keepAll,
+    lines.forEachSwept(
+        keepAll, [](const char*, std::size_t start, std::size_t) { return start; },
         [&](std::string_view line) {
           ++at.line;
-          answerer.line(line, out);
-        },
-        [&](std::size_t n) {  // runs of empty lines, 64 or 32 at a time
-          at.line += n;
-          answerer.emptyLines(n, out);
+          answerer.line(line, out, result);
+          observer->lineDone(at.line, PaddedView::promised(line), answerer.state, result);
         });
+  } else {
+    // Unwatched, no line number is reported.
+    auto answer = [&](std::string_view line) {
+      answerer.line(line, out);
+      return true;
+    };
+    lines.forEachSwept(
+        keepAll,
+        [&](const char* base, std::size_t start, std::size_t end) {
+          return answerer.sweep(base, start, end, out, answer);
+        },
+        answer);
   }
   // Fewer bytes than pass one saw: the file changed under the run.
   if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
@@ -132,19 +136,21 @@ OneRead answerInOneRead(ByteSource& source, std::size_t limit, const DateSource&
       stopped = true;
       lines.stop();
     };
-    lines.forEach(
+    auto gather = [&](std::string_view line) {
+      if (answerGathering(line, header, answerer, out)) return true;
+      stop();
+      return false;
+    };
+    lines.forEachSwept(
         [&](std::string_view) {
           if (lines.holdRest(kMostHeld)) return true;
           stop();
           return false;
         },
-        [&](std::string_view line) {
-          // What a block holds after a stop is passed over.
-          if (!stopped && !answerGathering(line, header, answerer, out)) stop();
+        [&](const char* base, std::size_t start, std::size_t end) {
+          return answerer.sweep(base, start, end, out, gather);
         },
-        [&](std::size_t n) {
-          if (!stopped) answerer.emptyLines(n, out);
-        });
+        gather);
     endedEarly = lines.endedEarly();
   });
   if (failed || stopped) return OneRead::kStopped;

@@ -45,6 +45,19 @@ class LineAnswerer {
     label.set(Step::kTextItemSearch);
     out.writeEmptyLines(n);
   }
+  // The complete lines of a reader's window, base[start, end), as line
+  // would answer them: those no record changes are copied as their line
+  // ends are found (sweepLines), each other one goes to record(line), which
+  // answers it and returns false to stop. Gives where the first line not
+  // answered starts.
+  template <typename Record>
+  std::size_t sweep(const char* base, std::size_t start, std::size_t end, OutputSink& out,
+                    Record&& record) {
+    return sweepLines(
+        base, start, end, [](char first) { return passesUnchangedFrom(first); }, out,
+        [this] { label.set(Step::kTextItemSearch); }, record,
+        [&](std::size_t n) { emptyLines(n, out); });
+  }
 
   const ExchangeHeader& header() const { return header_; }
   // True once a line's answer read the header (the click x, the tables):

@@ -52,16 +52,13 @@ class LineReader {
     return next(line, [](std::string_view) { return true; });
   }
 
-  // Hands every remaining line to each(line), by next's rules, with the
-  // lines of a full window split in one sweep of line feed masks: the path
-  // of files with many short lines. A block of 64 line feeds that starts a
-  // line, 64 empty lines, goes to blanks(64) instead, where it is given.
-  template <typename Keep, typename Each, typename Blanks>
-  void forEach(Keep&& keep, Each&& each, Blanks&& blanks);
-  template <typename Keep, typename Each>
-  void forEach(Keep&& keep, Each&& each) {
-    forEach(keep, each, NoBlanks{});
-  }
+  // Hands every remaining line on: the complete lines of the window to
+  // sweep(base, start, end), which gives where the first line it did not
+  // take starts (64 bytes past end may be read), and each line that
+  // crosses the window's end, or that sweep left, to each(line), by next's
+  // rules with keep. The path of pass two.
+  template <typename Keep, typename Sweep, typename Each>
+  void forEachSwept(Keep&& keep, Sweep&& sweep, Each&& each);
 
   // Hands the remaining lines that begin with `first` to each(line), by
   // next's rules with keep, and tells others(n) of the n lines that do not,
@@ -196,15 +193,17 @@ void LineReader::sweep(Keep&& keep, Block&& block, One&& one) {
   }
 }
 
-template <typename Keep, typename Each, typename Blanks>
-void LineReader::forEach(Keep&& keep, Each&& each, Blanks&& blanks) {
-  sweep(
-      keep,
-      [&](const char* base, std::size_t q, std::size_t start, std::size_t& longest) {
-        const std::uint64_t lf = lineFeedMask(reinterpret_cast<const unsigned char*>(base) + q);
-        return linesOfBlock(base, q, lf, start, longest, each, blanks);
-      },
-      each);
+template <typename Keep, typename Sweep, typename Each>
+void LineReader::forEachSwept(Keep&& keep, Sweep&& sweep, Each&& each) {
+  for (;;) {
+    if (!skipping_ && !stopped_) {
+      begin_ = searched_ = sweep(static_cast<const char*>(buffer_.get()), begin_, end_);
+      maskValid_ = false;
+    }
+    std::string_view line;
+    if (!next(line, keep)) return;
+    each(line);
+  }
 }
 
 template <typename Keep, typename Each, typename Others>
@@ -216,7 +215,6 @@ void LineReader::forEachFirst(char first, Keep&& keep, Each&& each, Others&& oth
       others(std::size_t{1});
     }
   };
-  NoBlanks blanks;
   auto block = [&](const char* base, std::size_t q, std::size_t start,
                    std::size_t& longest) -> std::size_t {
     const LineFeedsAnd m = lineFeedsAnd(reinterpret_cast<const unsigned char*>(base) + q,
@@ -229,7 +227,7 @@ void LineReader::forEachFirst(char first, Keep&& keep, Each&& each, Others&& oth
     const std::uint64_t starts = (m.lineFeeds << 1) | std::uint64_t{start == q};
     const bool openFirst = start < q && base[start] == first;
     if ((starts & m.equal) != 0 || (openFirst && m.lineFeeds != 0))
-      return linesOfBlock(base, q, m.lineFeeds, start, longest, one, blanks);
+      return linesOfBlock(base, q, m.lineFeeds, start, longest, one);
     if (m.lineFeeds == 0) return start;
     // The line open before ends here; the others lie in the block.
     const std::size_t length = q + lowestBit(m.lineFeeds) + 1 - start;

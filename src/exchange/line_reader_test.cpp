@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/output_sink.h"
+
 namespace formtext {
 namespace {
 
@@ -51,8 +53,33 @@ TEST(LineReaderTest, LineEndRulesInEveryWindow) {
   }
 }
 
-// The sweep of forEach gives the lines next gives, in every window.
-TEST(LineReaderTest, ForEachAgreesWithNext) {
+// The lines of forEachSwept with a sweep that takes every line as a
+// record, empty ones in blocks counted in blanks.
+Lines sweptWithBlanks(const std::string& input, std::size_t window, std::size_t& blanks) {
+  MemorySource source(input);
+  LineReader reader(source, input.size(), window);
+  Lines swept;
+  std::string out;
+  StringSink sink(out);
+  auto each = [&swept](std::string_view line) {
+    swept.emplace_back(line);
+    return true;
+  };
+  reader.forEachSwept([](std::string_view) { return true; },
+                      [&](const char* base, std::size_t start, std::size_t end) {
+                        return sweepLines(
+                            base, start, end, [](char) { return false; }, sink, [] {}, each,
+                            [&](std::size_t n) {
+                              blanks += n;
+                              swept.insert(swept.end(), n, "");
+                            });
+                      },
+                      each);
+  return swept;
+}
+
+// The sweep gives the lines next gives, in every window.
+TEST(LineReaderTest, TheSweepAgreesWithNext) {
   std::string input;
   for (int i = 0; i < 500; ++i) {
     input += std::string(static_cast<std::size_t>(i * 7 % 90), i % 3 ? 'x' : 'h');
@@ -60,29 +87,71 @@ TEST(LineReaderTest, ForEachAgreesWithNext) {
   }
   input += "last\r";
   for (std::size_t window : {1u, 5u, 64u, 100u, 4096u}) {
-    MemorySource source(input);
-    LineReader reader(source, input.size(), window);
-    std::vector<std::string> swept;
-    reader.forEach([](std::string_view) { return true; },
-                   [&swept](std::string_view line) { swept.emplace_back(line); });
-    EXPECT_EQ(swept, linesOf(input, window)) << "window " << window;
-    EXPECT_EQ(reader.longestLine(), 90u) << "window " << window;  // 88 bytes and CR LF
+    std::size_t blanks = 0;
+    EXPECT_EQ(sweptWithBlanks(input, window, blanks), linesOf(input, window))
+        << "window " << window;
   }
 }
 
-// The lines forEach hands out, the empty ones it gives in blocks counted
-// in blanks.
-Lines sweptWithBlanks(const std::string& input, std::size_t window, std::size_t& blanks) {
-  MemorySource source(input);
-  LineReader reader(source, input.size(), window);
-  Lines swept;
-  reader.forEach([](std::string_view) { return true; },
-                 [&swept](std::string_view line) { swept.emplace_back(line); },
-                 [&](std::size_t n) {
-                   blanks += n;
-                   swept.insert(swept.end(), n, "");
-                 });
-  return swept;
+// Pass two's sweep answers each line as it would answer it alone, in every
+// window and through every buffer: a line that passes is copied with CR LF,
+// any other goes to record, empty lines in blocks to blanks.
+TEST(LineReaderTest, TheSweepAnswersEveryLineAsAlone) {
+  auto passes = [](char first) { return first != 'c' && first != 'h'; };
+  std::mt19937 rng(23);
+  static const char kFirst[] = {'c', 'h', 'x', '\r', ' ', '\x81'};
+  for (int round = 0; round < 400; ++round) {
+    std::string input;
+    for (std::size_t n = rng() % 40; n > 0; --n) {
+      const std::size_t length = rng() % 4 == 0 ? rng() % 300 : rng() % 70;
+      std::string line(length, 'a');
+      if (length > 0) line[0] = kFirst[rng() % sizeof kFirst];
+      if (length > 3 && rng() % 5 == 0) line[length / 2] = '\r';
+      input += line;
+      input += rng() % 3 == 0 ? "\r\n" : "\n";
+      if (rng() % 6 == 0) input += std::string(rng() % 140, '\n');
+      if (rng() % 6 == 0) {
+        for (std::size_t k = rng() % 80; k > 0; --k) input += "\r\n";
+      }
+    }
+    if (rng() % 2) input += "tail";
+    std::string expected;
+    for (const std::string& line : linesOf(input, 1 << 20)) {
+      expected += line.empty() || passes(line[0]) ? line : "<" + line + ">";
+      expected += "\r\n";
+    }
+    for (std::size_t window : {1u, 5u, 64u, 100u, 4096u}) {
+      for (std::size_t capacity : {70u, 333u, 65536u}) {
+        MemorySource source(input);
+        LineReader reader(source, input.size(), window);
+        std::string out;
+        {
+          StringSink sink(out, capacity);
+          auto record = [&sink](std::string_view line) {
+            sink.write("<");
+            sink.write(line);
+            sink.writeLine(">");
+            return true;
+          };
+          reader.forEachSwept([](std::string_view) { return true; },
+                              [&](const char* base, std::size_t start, std::size_t end) {
+                                return sweepLines(
+                                    base, start, end, passes, sink, [] {}, record,
+                                    [&sink](std::size_t n) { sink.writeEmptyLines(n); });
+                              },
+                              [&](std::string_view line) {
+                                if (line.empty() || passes(line[0])) {
+                                  sink.writeLine(line);
+                                } else {
+                                  record(line);
+                                }
+                              });
+        }
+        ASSERT_EQ(out, expected) << "round " << round << " window " << window << " capacity "
+                                 << capacity;
+      }
+    }
+  }
 }
 
 // 32 CR LF that start a line go to blanks at once, as 64 line feeds do.

@@ -7,13 +7,16 @@
 
 #include "exchange/room.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <type_traits>
 
 #include "text/char_scan.h"
+#include "text/lanes.h"
+#include "text/output_sink.h"
 
 namespace formtext {
 
@@ -24,9 +27,6 @@ inline std::string_view lineBefore(const char* base, std::size_t start, std::siz
   return std::string_view(base + start, length);
 }
 
-// forEach without a blanks callback: empty lines go to each, one by one.
-struct NoBlanks {};
-
 // A block of 32 CR LF, as a Windows host writes empty lines.
 inline bool isCrLfBlock(const char* p) {
   static constexpr char kCrLfs[65] =
@@ -36,28 +36,11 @@ inline bool isCrLfBlock(const char* p) {
 }
 
 // The lines that end in one 64-byte block, bit i of lf for base[q + i],
-// the first from start: each to each(line), or, where the block starts a
-// line and holds only line ends, its empty lines to blanks(n): 64 line
-// feeds, or 32 CR LF. Returns where the next line starts; longest rises to
-// the longest line, line end included.
-template <typename Each, typename Blanks>
+// the first from start, each to each(line). Returns where the next line
+// starts; longest rises to the longest line, line end included.
+template <typename Each>
 std::size_t linesOfBlock(const char* base, std::size_t q, std::uint64_t lf, std::size_t start,
-                         std::size_t& longest, Each& each, Blanks& blanks) {
-  if constexpr (!std::is_same_v<std::remove_cvref_t<Blanks>, NoBlanks>) {
-    constexpr std::uint64_t kOdd = 0xAAAAAAAAAAAAAAAAu;  // every second byte
-    if ((lf & kOdd) == kOdd && start == q) {
-      if (lf == ~std::uint64_t{0}) {
-        if (longest < 1) longest = 1;
-        blanks(std::size_t{64});
-        return q + 64;
-      }
-      if (lf == kOdd && isCrLfBlock(base + q)) {
-        if (longest < 2) longest = 2;
-        blanks(std::size_t{32});
-        return q + 64;
-      }
-    }
-  }
+                         std::size_t& longest, Each& each) {
   for (; lf != 0; lf &= lf - 1) {
     const std::size_t at = q + lowestBit(lf);
     if (at - start + 1 > longest) longest = at - start + 1;
@@ -65,6 +48,78 @@ std::size_t linesOfBlock(const char* base, std::size_t q, std::uint64_t lf, std:
     start = at + 1;
   }
   return start;
+}
+
+// Pass two's sweep of the complete lines of base[start, end), in order,
+// where 64 bytes past end may be read (a reader's window). A line whose
+// first byte (its line end, when empty) passes(first) goes to out as it is,
+// with CR LF, in fixed-size moves, and plain() is told of it; any other
+// goes to record(line), which writes its own answer and returns false to
+// stop the sweep; a block of 64 line feeds, or 32 CR LF, that starts a line
+// goes to blanks(n). Gives where the first line not handed on starts: one
+// that does not end before end, or the one that stopped the sweep.
+template <typename Passes, typename Plain, typename Record, typename Blanks>
+std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Passes&& passes,
+                       OutputSink& out, Plain&& plain, Record&& record, Blanks&& blanks) {
+  // Short lines are copied whole, in one move of 64 bytes, into room
+  // reserved for many at once; a longer one, or one that does not fit in
+  // what is left, is written the plain way.
+  constexpr std::size_t kMove = 64;
+  const std::size_t reserved = std::min<std::size_t>(4096, out.capacity());
+  char* at = out.reserve(reserved);
+  const char* limit = at + reserved;
+  std::size_t p = start;
+  while (p < end) {
+    const char* const line = base + p;
+    std::uint64_t feeds = lineFeedMask(reinterpret_cast<const unsigned char*>(line));
+    if (end - p < 64) feeds &= bitsBelow(static_cast<unsigned>(end - p));
+    if ((line[0] == '\n' || line[0] == '\r') && end - p >= 64) {
+      constexpr std::uint64_t kOdd = 0xAAAAAAAAAAAAAAAAu;  // every second byte
+      const std::size_t blank = feeds == ~std::uint64_t{0}           ? 64
+                                : feeds == kOdd && isCrLfBlock(line) ? 32
+                                                                     : 0;
+      if (blank != 0) {
+        out.commit(at);
+        blanks(blank);
+        at = out.reserve(reserved);
+        limit = at + reserved;
+        p += 64;
+        continue;
+      }
+    }
+    std::size_t lf;
+    if (feeds != 0) {
+      lf = p + lowestBit(feeds);
+    } else {  // a long line
+      std::size_t q = p + 64;
+      while (q < end && lineFeeds16(base + q) == 0) q += 16;
+      if (q >= end) break;
+      lf = q + static_cast<unsigned>(std::countr_zero(lineFeeds16(base + q)));
+      if (lf >= end) break;
+    }
+    const bool passing = passes(line[0]);
+    const std::string_view text = lineBefore(base, p, lf);
+    if (passing && text.size() < kMove && limit - at >= static_cast<std::ptrdiff_t>(kMove + 2)) {
+      plain();
+      copyFixed<kMove>(at, line);
+      at[text.size()] = '\r';
+      at[text.size() + 1] = '\n';
+      at += text.size() + 2;
+    } else {
+      out.commit(at);
+      if (passing) {
+        plain();
+        out.writeLine(text);
+      } else if (!record(text)) {
+        return p;
+      }
+      at = out.reserve(reserved);
+      limit = at + reserved;
+    }
+    p = lf + 1;
+  }
+  out.commit(at);
+  return p;
 }
 
 }  // namespace formtext

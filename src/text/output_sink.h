@@ -135,6 +135,15 @@ class OutputSink {
     }
     writeManyEmptyLines(n);
   }
+  // Writing in place, for a writer that copies in fixed-size moves: at
+  // least n writable bytes from the pointer given (flushing first where
+  // fewer are free; n at most the capacity), of which commit(end) takes
+  // those before end. Nothing else may be written in between.
+  char* reserve(std::size_t n) {
+    if (capacity_ - used_ < n) flush();
+    return buffer_.get() + used_;
+  }
+  void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
   // The bytes the buffer holds.
   std::size_t capacity() const { return capacity_; }
   // Hands everything buffered to the destination.
