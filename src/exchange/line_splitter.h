@@ -71,9 +71,10 @@ std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Pas
   std::size_t p = start;
   while (p < end) {
     const char* const line = base + p;
-    std::uint64_t feeds = lineFeedMask(reinterpret_cast<const unsigned char*>(line));
-    if (end - p < 64) feeds &= bitsBelow(static_cast<unsigned>(end - p));
-    if ((line[0] == '\n' || line[0] == '\r') && end - p >= 64) {
+    // Past end, a line feed ends no line of this window.
+    const std::uint64_t feeds = lineFeedMask(reinterpret_cast<const unsigned char*>(line));
+    if (static_cast<unsigned char>(line[0]) <= '\r' && (line[0] == '\n' || line[0] == '\r') &&
+        end - p >= 64) {
       constexpr std::uint64_t kOdd = 0xAAAAAAAAAAAAAAAAu;  // every second byte
       const std::size_t blank = feeds == ~std::uint64_t{0}           ? 64
                                 : feeds == kOdd && isCrLfBlock(line) ? 32
@@ -95,8 +96,8 @@ std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Pas
       while (q < end && lineFeeds16(base + q) == 0) q += 16;
       if (q >= end) break;
       lf = q + static_cast<unsigned>(std::countr_zero(lineFeeds16(base + q)));
-      if (lf >= end) break;
     }
+    if (lf >= end) break;
     const bool passing = passes(line[0]);
     const std::string_view text = lineBefore(base, p, lf);
     if (passing && text.size() < kMove && limit - at >= static_cast<std::ptrdiff_t>(kMove + 2)) {
