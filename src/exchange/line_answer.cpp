@@ -2,13 +2,15 @@
 
 namespace formtext {
 
-void LineAnswerer::answerRecords(std::string_view line, OutputSink& out, ItemResult& result) {
-  applyStateRecord(line, state, label);
-  if (rewriteTextItem(PaddedView::promised(line), header_, state, label, context_, out, result)) {
-    out.writeLineEnd();
-  } else {
-    out.writeLine(answerQuery(line));
+// Out of line: the sweep's loop over the lines that pass stays small, and
+// a record line's steps inline here.
+void LineAnswerer::line(std::string_view line, OutputSink& out) {
+  if (passesUnchanged(line)) {
+    label.set(Step::kTextItemSearch);
+    out.writeLineSpan(line);  // from the window, readable after it
+    return;
   }
+  answerRecords(line, out, result_);
 }
 
 }  // namespace formtext

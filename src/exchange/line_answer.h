@@ -26,14 +26,7 @@ class LineAnswerer {
   // One line, without its line end, followed by at least 64 readable
   // bytes (a line in a reader's window): its answer with CR LF to out.
   // Throws StepFailure (or exhausted memory) where a step fails.
-  void line(std::string_view line, OutputSink& out) {
-    if (passesUnchanged(line)) {  // most lines of a drawing
-      label.set(Step::kTextItemSearch);
-      out.writeLineSpan(line);  // from the window, readable after it
-      return;
-    }
-    answerRecords(line, out, result_);
-  }
+  void line(std::string_view line, OutputSink& out);
   // The same for a run that is watched: result tells what the rewrite
   // found.
   void line(std::string_view line, OutputSink& out, ItemResult& result) {
@@ -69,7 +62,14 @@ class LineAnswerer {
 
  private:
   // line for a line that a record may change.
-  void answerRecords(std::string_view line, OutputSink& out, ItemResult& result);
+  void answerRecords(std::string_view line, OutputSink& out, ItemResult& result) {
+    applyStateRecord(line, state, label);
+    if (rewriteTextItem(PaddedView::promised(line), header_, state, label, context_, out, result)) {
+      out.writeLineEnd();
+    } else {
+      out.writeLine(answerQuery(line));
+    }
+  }
 
   const ExchangeHeader& header_;
   ItemContext context_;
