@@ -33,11 +33,6 @@ const char* skipSign(const char* p, const char* end, bool& negative) {
   return p != end && (*p == '+' || *p == '-') ? p + 1 : p;
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 double readFull(std::string_view text) {
   const char* end = text.data() + text.size();
   bool negative = false;
@@ -56,40 +51,6 @@ double readFull(std::string_view text) {
 }
 
 }  // namespace
-
-const char* readPlainDecimal(const char* p, const char* end, double& value) {
-  const bool negative = p != end && *p == '-';
-  if (p != end && (*p == '-' || *p == '+')) ++p;
-  // The digits on both sides of the point, in one loop.
-  std::uint64_t digits = 0;
-  const char* const start = p;
-  const char* point = nullptr;
-  for (; p != end; ++p) {
-    const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-    if (d < 10) {
-      digits = digits * 10 + d;
-    } else if (*p == '.' && point == nullptr) {
-      point = p;
-    } else {
-      break;
-    }
-  }
-  // Digits read, leading zeros included: at most 15, so that the value and
-  // its power of ten are exact doubles. No digit at all (inf, nan, a lone
-  // point) is the full reader's to judge.
-  const int fraction = point != nullptr ? static_cast<int>(p - point - 1) : 0;
-  const int count = static_cast<int>(p - start) - (point != nullptr ? 1 : 0);
-  if (count == 0 || count > 15) return nullptr;
-  // An exponent, or the x of 0x, makes it another kind of number.
-  if (p != end && ((*p | 0x20) == 'e' || (*p | 0x20) == 'x')) return nullptr;
-  // Both operands are exact, so one correctly rounded division gives the
-  // correctly rounded value. Fifteen digits fit a signed count, whose
-  // conversion is one instruction.
-  const double magnitude =
-      static_cast<double>(static_cast<std::int64_t>(digits)) / kExactPowers[fraction];
-  value = negative ? -magnitude : magnitude;
-  return p;
-}
 
 bool readPlainDecimal(std::string_view text, double& value) {
   const char* end = text.data() + text.size();
