@@ -7,7 +7,6 @@
 
 #include "exchange/room.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -61,13 +60,12 @@ std::size_t linesOfBlock(const char* base, std::size_t q, std::uint64_t lf, std:
 template <typename Passes, typename Plain, typename Record, typename Blanks>
 std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Passes&& passes,
                        OutputSink& out, Plain&& plain, Record&& record, Blanks&& blanks) {
-  // Short lines are copied whole, in one move of 64 bytes, into room
-  // reserved for many at once; a longer one, or one that does not fit in
+  // Short lines are copied whole, in one move of 64 bytes, into the free
+  // bytes of the answer buffer; a longer one, or one that does not fit in
   // what is left, is written the plain way.
   constexpr std::size_t kMove = 64;
-  const std::size_t reserved = std::min<std::size_t>(4096, out.capacity());
-  char* at = out.reserve(reserved);
-  const char* limit = at + reserved;
+  char* at = out.reserve(kMove + 2);
+  const char* const limit = out.limit();
   std::size_t p = start;
   while (p < end) {
     const char* const line = base + p;
@@ -82,8 +80,7 @@ std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Pas
       if (blank != 0) {
         out.commit(at);
         blanks(blank);
-        at = out.reserve(reserved);
-        limit = at + reserved;
+        at = out.reserve(kMove + 2);
         p += 64;
         continue;
       }
@@ -114,8 +111,7 @@ std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Pas
       } else if (!record(text)) {
         return p;
       }
-      at = out.reserve(reserved);
-      limit = at + reserved;
+      at = out.reserve(kMove + 2);
     }
     p = lf + 1;
   }

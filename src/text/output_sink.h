@@ -135,14 +135,16 @@ class OutputSink {
     }
     writeManyEmptyLines(n);
   }
-  // Writing in place, for a writer that copies in fixed-size moves: at
-  // least n writable bytes from the pointer given (flushing first where
-  // fewer are free; n at most the capacity), of which commit(end) takes
-  // those before end. Nothing else may be written in between.
+  // Writing in place, for a writer that copies in fixed-size moves: the
+  // buffer's free bytes, from the pointer given up to limit(), at least n
+  // of them (flushing first where fewer are free, so no sooner than any
+  // write would; n at most the capacity), of which commit(end) takes those
+  // before end. Nothing else may be written in between.
   char* reserve(std::size_t n) {
     if (capacity_ - used_ < n) flush();
     return buffer_.get() + used_;
   }
+  const char* limit() const { return buffer_.get() + capacity_; }
   void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
   // The bytes the buffer holds.
   std::size_t capacity() const { return capacity_; }
