@@ -10,7 +10,7 @@ void LineAnswerer::line(std::string_view line, OutputSink& out) {
     out.writeLineSpan(line);  // from the window, readable after it
     return;
   }
-  answerRecords(line, out, result_);
+  answerRecords(line, out, nullptr);
 }
 
 }  // namespace formtext

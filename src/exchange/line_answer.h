@@ -30,8 +30,7 @@ class LineAnswerer {
   // The same for a run that is watched: result tells what the rewrite
   // found.
   void line(std::string_view line, OutputSink& out, ItemResult& result) {
-    result.textItem = false;
-    answerRecords(line, out, result);
+    answerRecords(line, out, &result);
   }
   // n empty lines.
   void emptyLines(std::size_t n, OutputSink& out) {
@@ -62,7 +61,7 @@ class LineAnswerer {
 
  private:
   // line for a line that a record may change.
-  void answerRecords(std::string_view line, OutputSink& out, ItemResult& result) {
+  void answerRecords(std::string_view line, OutputSink& out, ItemResult* result) {
     applyStateRecord(line, state, label);
     if (rewriteTextItem(PaddedView::promised(line), header_, state, label, context_, out, result)) {
       out.writeLineEnd();
@@ -73,7 +72,6 @@ class LineAnswerer {
 
   const ExchangeHeader& header_;
   ItemContext context_;
-  ItemResult result_;  // kept from line to line, so that no line clears it
 };
 
 // One line of a run that gathers the header as it answers, in one read for

@@ -232,7 +232,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
     {
       StringSink sink(written);
       try {
-        rewriteTextItem(padded, header, state, label, context, sink, result);
+        rewriteTextItem(padded, header, state, label, context, sink, &result);
       } catch (const StepFailure&) {
         failed = true;
       }

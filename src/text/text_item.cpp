@@ -84,17 +84,17 @@ const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHe
 
 void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const TextState& state,
                           StepLabel& label, ItemContext& context, OutputSink& out,
-                          ItemResult& result) {
+                          ItemResult* result) {
   const std::string_view line = padded.text();
   // One scan finds what the next three steps ask.
   const LineMarks marks(padded);
   const FirstMarks& first = marks.first();
   label.set(Step::kBracketSearch);
-  const bool dated = first.date != std::string_view::npos;
-  if (dated) result.date = context.date(label);
+  std::string_view date;
+  if (first.date != std::string_view::npos) date = context.date(label);
 
   label.set(Step::kGlyphSearch);
-  result.form = first.formGlyph != std::string_view::npos;
+  const bool form = first.formGlyph != std::string_view::npos;
   // Every span of the line has the line's padding after it, enough for the
   // sink's fixed-size copy; what goes in (the date, a flipped glyph) is
   // written as it is.
@@ -102,16 +102,14 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
                 "a padded line's spans leave in fixed-size moves");
   auto copy = [&out](std::string_view span) { out.writeSpan(span); };
   auto insert = [&out](std::string_view piece) { out.write(piece); };
-  auto write = [&](bool form, const ClickHit& hit, std::size_t from) {
-    writeRewritten(marks, result.date, form, hit, from, copy, insert);
-  };
-  if (!result.form) {
-    write(false, ClickHit{}, first.date);
+  if (!form) {
+    writeRewritten(marks, date, false, ClickHit{}, first.date, copy, insert);
+    if (result != nullptr) result->date = date;
     return;
   }
 
   label.set(Step::kMetrics);
-  FormLayout& layout = result.layout;
+  FormLayout layout;
   layout.metrics = context.metrics(state, header);
 
   label.set(Step::kHeadX);
@@ -125,12 +123,12 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
   // From here nothing can fail. The markers come off and the cells are laid
   // out in the walk itself; the labels mark the steps as the run meets them.
   layout.textStart = quote != std::string_view::npos ? quote + 1 : textStart(line);
-  layout.dateLength = result.date.size();
-  layout.dateCharacters = result.date.empty() ? 0 : context.dateCharacters();
-  result.hit = findClickedGlyph(marks, layout, header.clickX);
-  write(true, result.hit, std::min(first.date, first.marker));
+  layout.dateLength = date.size();
+  layout.dateCharacters = date.empty() ? 0 : context.dateCharacters();
+  const ClickHit hit = findClickedGlyph(marks, layout, header.clickX);
+  writeRewritten(marks, date, true, hit, std::min(first.date, first.marker), copy, insert);
   label.set(Step::kJoinCells);
-  return;
+  if (result != nullptr) *result = {true, true, layout, hit, date};
 }
 
 namespace {

@@ -156,31 +156,32 @@ void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* q
 // and a form (one holding ○, ◯, □ or ■) loses its selection markers and has
 // the glyph under the click flipped; true. Writes nothing for other lines,
 // and false. All that can fail (the date, the metrics, the head x) comes
-// before the first byte is written. result tells what it found. Padded,
+// before the first byte is written. result, where given, tells what it
+// found. Padded,
 // its blocks are read where they lie and its spans copied by fixed-size
 // moves.
 bool rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
-                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult& result);
+                     StepLabel& label, ItemContext& context, OutputSink& out,
+                     ItemResult* result = nullptr);
 
 // End of the public part. ---------------------------------------------------
 
 // rewriteTextItem after its first steps, for a text item that
 // mayHoldDateOrForm says may hold a "[]" or a form glyph, with the label
-// at the text item search and result cleared.
+// at the text item search and result, where given, cleared.
 void rewriteCandidateItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
                           StepLabel& label, ItemContext& context, OutputSink& out,
-                          ItemResult& result);
+                          ItemResult* result);
 
 // Inline, as pass two runs it for every line that may be a text item: most
 // are written as they are.
 inline bool rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
                             StepLabel& label, ItemContext& context, OutputSink& out,
-                            ItemResult& result) {
+                            ItemResult* result) {
   label.set(Step::kTextItemSearch);
-  result.textItem = isTextItem(line.text());
-  result.form = false;
-  result.date = {};
-  if (!result.textItem) return false;
+  const bool textItem = isTextItem(line.text());
+  if (result != nullptr) *result = {textItem, false, {}, {}, {}};
+  if (!textItem) return false;
   if (!mayHoldDateOrForm(line)) {
     // No "[]" and no form glyph at any byte, so none at a character start:
     // the item is written as it is, and its steps find nothing.

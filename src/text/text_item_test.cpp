@@ -91,7 +91,7 @@ class TextItemTest : public ::testing::Test {
     std::string out;
     {
       StringSink sink(out);
-      rewriteTextItem(PaddedText(line), header, state, label, context, sink, result);
+      rewriteTextItem(PaddedText(line), header, state, label, context, sink, &result);
     }
     return result.textItem ? out : std::string(line);
   }
@@ -143,7 +143,7 @@ TEST_F(TextItemTest, AClockThatCannotBeReadFailsTheItem) {
   std::string out;
   StringSink sink(out);
   EXPECT_THROW(
-      rewriteTextItem(PaddedText("ch 0 0 0 0 \"[]"), header, state, label, broken, sink, result),
+      rewriteTextItem(PaddedText("ch 0 0 0 0 \"[]"), header, state, label, broken, sink, &result),
       StepFailure);
   EXPECT_EQ(label.step(), Step::kGetDate);
 }
