@@ -69,7 +69,8 @@ std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Pas
   std::size_t p = start;
   while (p < end) {
     const char* const line = base + p;
-    // Past end, a line feed ends no line of this window.
+    // The mask may reach past end, into bytes that are not the window's
+    // data: a line feed found there ends no line (below).
     const std::uint64_t feeds = lineFeedMask(reinterpret_cast<const unsigned char*>(line));
     if (static_cast<unsigned char>(line[0]) <= '\r' && (line[0] == '\n' || line[0] == '\r') &&
         end - p >= 64) {

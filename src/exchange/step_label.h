@@ -2,9 +2,9 @@
 //
 // The run sets the step under way before each step that can fail
 // (text/step.h); when a step fails, the driver writes its label's code
-// page 932 bytes to the output. Everything known of
-// a step stands once, in kSteps: its label, what it does, why a run may
-// end on it, in English and Japanese.
+// page 932 bytes to the output. Everything known of a step stands once, in
+// kSteps: its label, what it does, why a run may end on it, in English and
+// Japanese.
 #ifndef FORMTEXT_EXCHANGE_STEP_LABEL_H_
 #define FORMTEXT_EXCHANGE_STEP_LABEL_H_
 

@@ -275,10 +275,9 @@ static_assert(kBlockReach <= 64 + PaddedView::kPadding,
 
 // The marks of the block at p, whose first bits (valid) belong to the text,
 // from its classes; left bytes of the text, and kBlockReach in all, are
-// readable from p. A few glyph
-// leads, as ordinary text has, are looked up one by one, many by a mask;
-// without withGlyphs, none. Dates and markers are few, so each opener's
-// word is looked at on its own.
+// readable from p. A few glyph leads, as ordinary text has, are looked up
+// one by one, many by a mask; without withGlyphs, none. Dates and markers
+// are few, so each opener's word is looked at on its own.
 FORMTEXT_ALWAYS_INLINE void markGlyphs(const unsigned char* p, BlockMarks& block) {
   std::uint64_t c = block.leads, glyphs = 0, formGlyphs = 0;
   for (int looked = 0; c != 0 && looked < 6; c &= c - 1, ++looked) {
