@@ -118,12 +118,6 @@ class OutputSink {
     }
     writeLine(bytes);
   }
-  // A large block, handed to the destination as it is, after what is
-  // buffered: no copy through the buffer.
-  void writeBlock(std::string_view bytes) {
-    flush();
-    if (!bytes.empty()) emit(bytes);
-  }
   // n empty lines, each a CR LF. Up to 64 of them, the runs that readers
   // hand out, leave in one fixed-size move of 128 bytes where they fit.
   void writeEmptyLines(std::size_t n) {
