@@ -157,7 +157,7 @@ class LineMarks {
  public:
   static constexpr std::size_t kKept = 8;
 
-  // Padding as for MarkScanner.
+  // Read in place, as MarkScanner reads.
   explicit LineMarks(PaddedView line);
 
   std::string_view line() const { return line_.text(); }

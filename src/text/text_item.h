@@ -145,10 +145,10 @@ class ItemContext {
 };
 
 // Words 1 and 3 of a line (the key is word 0) read as numbers by
-// readReal. Throws StepFailure where either does not read. Padded, the
-// first 64 bytes are read where they lie. quote, where
-// given, is set to where the first double quote stands, when it stands in
-// the first 64 bytes; else left alone.
+// readReal. Throws StepFailure where either does not read. The first 64
+// bytes are read where they lie, in the padding. quote, where given, is set
+// to where the first double quote stands, when it stands in the first 64
+// bytes; else left alone.
 void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote = nullptr);
 
 // Pass two, on every line: when it is a text item ("ch " or "cv "), writes
@@ -157,9 +157,8 @@ void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* q
 // the glyph under the click flipped; true. Writes nothing for other lines,
 // and false. All that can fail (the date, the metrics, the head x) comes
 // before the first byte is written. result, where given, tells what it
-// found. Padded,
-// its blocks are read where they lie and its spans copied by fixed-size
-// moves.
+// found. Its blocks are read where they lie and its spans copied by
+// fixed-size moves, in the padding.
 bool rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
                      StepLabel& label, ItemContext& context, OutputSink& out,
                      ItemResult* result = nullptr);
