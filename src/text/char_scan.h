@@ -172,6 +172,12 @@ class LineMarks {
   template <bool kGlyphs = true, typename Visit>
   void visit(std::size_t from, Visit&& visit) const;
 
+  // The blocks as kept, without their glyphs, in order; every block of the
+  // line where allKept().
+  const BlockMarks* keptBlocks() const { return blocks_.data(); }
+  std::size_t keptCount() const { return kept_; }
+  bool allKept() const { return kept_ * 64 >= line_.size(); }
+
  private:
   // Sets the glyphs of a kept block from its leads.
   void addGlyphs(BlockMarks& block) const;

@@ -24,6 +24,66 @@ std::size_t textStart(std::string_view line) {
   return quote == std::string_view::npos ? 0 : quote + 1;
 }
 
+// writeRewritten into out. A line whose blocks LineMarks keeps all is
+// written straight into the buffer's free bytes, with room for the most it
+// can grow: each "[]" takes 2 bytes and adds the date, a flip adds at most
+// a marker. Its spans leave in fixed-size moves of 64, which the line's
+// padding and the room's last 64 bytes take; what goes in (the date, a
+// flipped glyph) is written as it is. No edit lies before from or the hit,
+// so the walk starts at the block of the first.
+void writeItem(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
+               std::size_t from, OutputSink& out) {
+  const std::string_view line = marks.line();
+  const std::size_t n = line.size();
+  constexpr std::size_t kMove = 64;
+  static_assert(kMove <= PaddedView::kPadding, "a padded line's spans leave in fixed-size moves");
+  const std::size_t room = n + (n / 2) * date.size() + kMarkerBytes + kMove;
+  if (!marks.allKept() || room > out.capacity()) {
+    auto copy = [&out](std::string_view span) { out.writeSpan(span); };
+    auto insert = [&out](std::string_view piece) { out.write(piece); };
+    writeRewritten(marks, date, form, hit, from, copy, insert);
+    return;
+  }
+  char* at = out.reserve(room);
+  std::size_t copied = 0;  // bytes of the line before this are written
+  auto copyTo = [&](std::size_t to) {
+    for (std::size_t k = copied; k < to; k += kMove)
+      copyFixed<kMove>(at + (k - copied), line.data() + k);
+    at += to - copied;
+  };
+  auto insert = [&at](std::string_view piece) {
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  const std::size_t first = std::min(from, hit.at);
+  if (first < n) {
+    const BlockMarks* blocks = marks.keptBlocks();
+    for (std::size_t b = first / kMove; b < marks.keptCount(); ++b) {
+      const BlockMarks& block = blocks[b];
+      std::uint64_t events = block.dates | (form ? block.markers : 0);
+      if (hit.at / kMove == b) events |= std::uint64_t{1} << (hit.at % kMove);
+      for (; events != 0; events &= events - 1) {
+        const unsigned i = lowestBit(events);
+        const std::size_t p = block.base + i;
+        if ((block.dates >> i) & 1) {
+          copyTo(p + 1);  // up to and with "["
+          insert(date);
+          copied = p + 1;
+        } else if (p == hit.at) {
+          copyTo(p);
+          insert(hit.glyph->flipped);
+          copied = p + kGlyphBytes;
+        } else {
+          copyTo(p);
+          copied = p + kMarkerBytes;
+        }
+      }
+    }
+  }
+  copyTo(n);
+  out.commit(at);
+}
+
 }  // namespace
 
 // cn, cc -------------------------------------------------------------------
@@ -98,12 +158,8 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
   // Every span of the line has the line's padding after it, enough for the
   // sink's fixed-size copy; what goes in (the date, a flipped glyph) is
   // written as it is.
-  static_assert(OutputSink::kSpanSlack <= PaddedView::kPadding,
-                "a padded line's spans leave in fixed-size moves");
-  auto copy = [&out](std::string_view span) { out.writeSpan(span); };
-  auto insert = [&out](std::string_view piece) { out.write(piece); };
   if (!form) {
-    writeRewritten(marks, date, false, ClickHit{}, first.date, copy, insert);
+    writeItem(marks, date, false, ClickHit{}, first.date, out);
     if (result != nullptr) result->date = date;
     return;
   }
@@ -126,7 +182,7 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
   layout.dateLength = date.size();
   layout.dateCharacters = date.empty() ? 0 : context.dateCharacters();
   const ClickHit hit = findClickedGlyph(marks, layout, header.clickX);
-  writeRewritten(marks, date, true, hit, std::min(first.date, first.marker), copy, insert);
+  writeItem(marks, date, true, hit, std::min(first.date, first.marker), out);
   label.set(Step::kJoinCells);
   if (result != nullptr) *result = {true, true, layout, hit, date};
 }
@@ -163,6 +219,10 @@ bool headNumbersIn(const unsigned char* p, std::size_t n, double& one, double& t
   const auto* text = reinterpret_cast<const char*>(p);
   const char* end1 = text + lowestBit(blank & ~bitsBelow(first));
   const char* end3 = text + lowestBit(after);
+  // Short words both at once; else the first number in each.
+  if (readShortDecimals(text + first, static_cast<std::size_t>(end1 - (text + first)), text + third,
+                        static_cast<std::size_t>(end3 - (text + third)), one, three))
+    return true;
   return readPlainDecimal(text + first, end1, one) != nullptr &&
          readPlainDecimal(text + third, end3, three) != nullptr;
 }
