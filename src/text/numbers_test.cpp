@@ -1,12 +1,10 @@
 #include "text/numbers.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -187,46 +185,6 @@ TEST(ReadPlainDecimalTest, RandomDecimalsMatchFromChars) {
     if (text[0] == '-') full = -full;
     ASSERT_EQ(fast, full) << text;
   }
-}
-
-// The pair reader takes two whole short words or declines, and where it
-// takes them gives the loop's values bit for bit: words of up to 10 bytes,
-// of the bytes a number is made of and a few others, junk after them.
-TEST(ReadShortDecimalsTest, TakesWholeShortWordsAsTheLoopReadsThem) {
-  const std::string_view alphabet = "0123456789.-+e \x81/";
-  std::mt19937_64 rng(2463534242u);
-  auto word = [&](char(&bytes)[24]) {
-    for (char& byte : bytes) byte = alphabet[rng() % alphabet.size()];
-    const std::size_t n = rng() % 11;
-    for (std::size_t k = 0; k < n; ++k) {
-      if (rng() % 4 != 0) bytes[k] = static_cast<char>('0' + rng() % 10);
-    }
-    return n;
-  };
-  // The loop's value where it reads the whole word and the word is short.
-  auto loop = [](const char* p, std::size_t n, double& value) {
-    const std::size_t sign = n > 0 && (p[0] == '-' || p[0] == '+') ? 1 : 0;
-    return n - sign >= 1 && n - sign <= 8 && readPlainDecimal(p, p + n, value) == p + n;
-  };
-  int taken = 0;
-  for (int i = 0; i < 300000; ++i) {
-    char bytes1[24], bytes3[24];
-    const std::size_t n1 = word(bytes1), n3 = word(bytes3);
-    double expected1 = 0.5, expected3 = 0.5, one = 0.5, three = 0.5;
-    const bool whole1 = loop(bytes1, n1, expected1);
-    const bool whole = loop(bytes3, n3, expected3) && whole1;
-    const std::string words = std::string(bytes1, n1) + " " + std::string(bytes3, n3);
-    ASSERT_EQ(readShortDecimals(bytes1, n1, bytes3, n3, one, three), whole) << words;
-    if (!whole) {
-      ASSERT_EQ(one, 0.5) << words;
-      continue;
-    }
-    ++taken;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(one), std::bit_cast<std::uint64_t>(expected1)) << words;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(three), std::bit_cast<std::uint64_t>(expected3))
-        << words;
-  }
-  EXPECT_GT(taken, 10000);
 }
 
 }  // namespace

@@ -219,10 +219,6 @@ bool headNumbersIn(const unsigned char* p, std::size_t n, double& one, double& t
   const auto* text = reinterpret_cast<const char*>(p);
   const char* end1 = text + lowestBit(blank & ~bitsBelow(first));
   const char* end3 = text + lowestBit(after);
-  // Short words both at once; else the first number in each.
-  if (readShortDecimals(text + first, static_cast<std::size_t>(end1 - (text + first)), text + third,
-                        static_cast<std::size_t>(end3 - (text + third)), one, three))
-    return true;
   return readPlainDecimal(text + first, end1, one) != nullptr &&
          readPlainDecimal(text + third, end3, three) != nullptr;
 }

@@ -148,6 +148,30 @@ TEST_F(TextItemTest, AClockThatCannotBeReadFailsTheItem) {
   EXPECT_EQ(label.step(), Step::kGetDate);
 }
 
+// An item's answer is the same whether it fits the buffer's free bytes or
+// not, and whether its line is short or longer than the blocks the marks
+// keep: dates in, markers out, the click's glyph flipped.
+TEST_F(TextItemTest, TheAnswerIsTheSameInEveryBuffer) {
+  header.clickX = 1e9;  // right of every glyph: the last is hit
+  for (std::size_t repeats : {1u, 3u, 60u}) {
+    std::string line = "ch 0 0 0 0 \"", expected = line;
+    for (std::size_t k = 0; k < repeats; ++k) {
+      line += SELECTED "[]" BOX_OFF;
+      expected += k + 1 < repeats ? RADIO "[2027-1-5]" BOX_OFF : RADIO "[2027-1-5]" BOX_ON;
+    }
+    for (std::size_t capacity : {16u, 70u, 333u, 1u << 16}) {
+      std::string out;
+      {
+        StringSink sink(out, capacity);
+        sink.write("<");
+        ASSERT_TRUE(rewriteTextItem(PaddedText(line), header, state, label, context, sink));
+        sink.write(">");
+      }
+      EXPECT_EQ(out, "<" + expected + ">") << repeats << " in " << capacity;
+    }
+  }
+}
+
 TEST_F(TextItemTest, DotAloneIsNoForm) {
   header.clickX = 100;
   std::string line = "ch 0 0 0 0 \"" DOT "^o" DOT;
