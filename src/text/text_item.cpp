@@ -1,9 +1,11 @@
 #include "text/text_item.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "text/char_scan.h"
+#include "text/lanes.h"
 #include "text/numbers.h"
 #include "text/text_bytes.h"
 
@@ -171,10 +173,8 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
   label.set(Step::kHeadX);
   // The date stamp never changes what words 1 and 3 read as (a number ends
   // before "["), so the line as read serves.
-  double x0, extent;
   std::size_t quote = std::string_view::npos;
-  readHeadNumbers(padded, x0, extent, &quote);
-  layout.headX = x0 - (extent * state.alignment) / 2;
+  layout.headX = readHeadX(padded, state.alignment, &quote);
 
   // From here nothing can fail. The markers come off and the cells are laid
   // out in the walk itself; the labels mark the steps as the run meets them.
@@ -232,6 +232,46 @@ bool plainHeadNumbers(PaddedView line, double& one, double& three, std::size_t* 
 }
 
 }  // namespace
+
+double readHeadX(PaddedView line, double alignment, std::size_t* quote) {
+  if (alignment == 0) {
+    const std::size_t n = line.size();
+    const char* p = line.data();
+    const HeadLanes lanes = headLanes32(p);
+    const unsigned inLine = n < 32 ? (1u << n) - 1 : ~0u;
+    // What lies past the line ends its last word.
+    const unsigned blank = lanes.whiteSpace | ~inLine;
+    const unsigned word = ~blank;
+    unsigned starts = word & ~(word << 1);
+    starts &= starts - 1;                               // past word 0, the key
+    const unsigned fromSecond = starts & (starts - 1);  // past word 1
+    const unsigned fromThird = fromSecond & (fromSecond - 1);
+    const auto third = static_cast<unsigned>(std::countr_zero(fromThird | 1u << 31));
+    const unsigned after = blank & ~((1u << third) - 1);
+    // Word 3 ends in the 32 bytes (so word 1 does), and past a sign it is
+    // digits with at most one point and one digit at least: it reads as a
+    // finite number, whose product with 0 is a zero with its sign.
+    if (fromThird != 0 && after != 0) {
+      const char sign = p[third];
+      const unsigned from = third + (sign == '-' || sign == '+' ? 1 : 0);
+      const unsigned body = ((1u << std::countr_zero(after)) - 1) & ~((1u << from) - 1);
+      const unsigned points = lanes.point & body;
+      const auto first = static_cast<unsigned>(std::countr_zero(starts));
+      const char* end1 = p + std::countr_zero(blank & ~((1u << first) - 1));
+      double x0;
+      if ((body & ~(lanes.digit | points)) == 0 && (points & (points - 1)) == 0 &&
+          (body & lanes.digit) != 0 && readPlainDecimal(p + first, end1, x0) != nullptr) {
+        const unsigned quotes = lanes.quote & inLine;
+        if (quote != nullptr && quotes != 0)
+          *quote = static_cast<unsigned>(std::countr_zero(quotes));
+        return x0 - (sign == '-' ? -0.0 : 0.0) / 2;
+      }
+    }
+  }
+  double x0, extent;
+  readHeadNumbers(line, x0, extent, quote);
+  return x0 - (extent * alignment) / 2;
+}
 
 void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote) {
   // The host writes short words and plain decimals: both have a fast path.

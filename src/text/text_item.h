@@ -151,6 +151,13 @@ class ItemContext {
 // bytes; else left alone.
 void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote = nullptr);
 
+// The head x of a form item, x0 - (extent * alignment) / 2 for words 1 and
+// 3, in doubles in this order; quote as readHeadNumbers sets it. Throws
+// StepFailure where either word does not read. At alignment 0, a word 3
+// that is a plain decimal within the first 32 bytes is only checked: the
+// product is then a zero with its sign, which the sign of the word gives.
+double readHeadX(PaddedView line, double alignment, std::size_t* quote);
+
 // Pass two, on every line: when it is a text item ("ch " or "cv "), writes
 // it rewritten to out, without its line end: every "[]" gets today's date,
 // and a form (one holding ○, ◯, □ or ■) loses its selection markers and has

@@ -228,6 +228,7 @@ TEST_F(TextItemTest, HeadXWordsMustRead) {
 }
 
 TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
+  // readHeadX is held to the words' x0 - (extent * alignment) / 2 too.
   // What splitWords and readReal make of words 1 and 3, or a throw.
   auto byWords = [](std::string_view line, double& one, double& three) {
     const WordSlots words = splitWords(line, 4);
@@ -259,6 +260,23 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
       threwB = true;
     }
     ASSERT_EQ(threwA, threwB) << line;
+    // The head x at every alignment, bit for bit, and the same quote.
+    for (double alignment : {0.0, 1.0, 2.0}) {
+      double x = 3;
+      std::size_t quoteX = std::string_view::npos;
+      bool threwX = false;
+      try {
+        x = readHeadX(PaddedView::promised(std::string_view(bytes).substr(0, line.size())),
+                      alignment, &quoteX);
+      } catch (const StepFailure&) {
+        threwX = true;
+      }
+      ASSERT_EQ(threwX, threwB) << line;
+      if (threwX) continue;
+      const double expected = b1 - (b3 * alignment) / 2;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(expected)) << line;
+      ASSERT_EQ(quoteX, quote) << line;
+    }
     if (threwA) return;
     // Bit for bit: the sign of a zero counts.
     ASSERT_EQ(std::bit_cast<std::uint64_t>(a1), std::bit_cast<std::uint64_t>(b1)) << line;
@@ -271,6 +289,9 @@ TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
         "ch 0x10 0 0x1p3",
         "ch 5[] 0 6[] 0",
         "ch 1.5abc 0 -0 0",
+        "ch -0 0 -5 0",
+        "ch -0 0 5. 0",
+        "ch -0.0 0 +.5 \"",
         "ch +2 0 .5 0",
         "ch 123456789012345678 0 1 0",
         "ch 0.1234567890123456 0 1 0",
