@@ -53,9 +53,33 @@ void writeItem(const LineMarks& marks, std::string_view date, bool form, const C
       copyFixed<kMove>(at + (k - copied), line.data() + k);
     at += to - copied;
   };
-  auto insert = [&at](std::string_view piece) {
-    std::memcpy(at, piece.data(), piece.size());
-    at += piece.size();
+  // The date lies in its DateText, whose bytes are all readable; a flipped
+  // glyph is one of two sizes. Both go in fixed-size moves.
+  static_assert(DateText::kMostBytes >= 16, "a date leaves in one move of 16");
+  auto insertDate = [&at, &date] {
+    if (date.size() <= 16) {
+      copyFixed<16>(at, date.data());
+    } else {
+      std::memcpy(at, date.data(), date.size());
+    }
+    at += date.size();
+  };
+  static_assert(
+      [] {
+        for (const Glyph& glyph : kGlyphs) {
+          if (glyph.flipped.size() != kGlyphBytes && glyph.flipped != kRadioSelected) return false;
+        }
+        return true;
+      }(),
+      "a flipped glyph is a glyph or a selected radio button");
+  auto insertFlipped = [&at, &hit] {
+    const std::string_view flipped = hit.glyph->flipped;
+    if (flipped.size() == kGlyphBytes) {
+      std::memcpy(at, flipped.data(), kGlyphBytes);
+    } else {
+      std::memcpy(at, flipped.data(), kRadioSelected.size());
+    }
+    at += flipped.size();
   };
   const std::size_t first = std::min(from, hit.at);
   if (first < n) {
@@ -69,11 +93,11 @@ void writeItem(const LineMarks& marks, std::string_view date, bool form, const C
         const std::size_t p = block.base + i;
         if ((block.dates >> i) & 1) {
           copyTo(p + 1);  // up to and with "["
-          insert(date);
+          insertDate();
           copied = p + 1;
         } else if (p == hit.at) {
           copyTo(p);
-          insert(hit.glyph->flipped);
+          insertFlipped();
           copied = p + kGlyphBytes;
         } else {
           copyTo(p);
