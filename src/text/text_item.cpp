@@ -26,13 +26,13 @@ std::size_t textStart(std::string_view line) {
   return quote == std::string_view::npos ? 0 : quote + 1;
 }
 
-// writeRewritten into out. A line whose blocks LineMarks keeps all is
-// written straight into the buffer's free bytes, with room for the most it
-// can grow: each "[]" takes 2 bytes and adds the date, a flip adds at most
-// a marker. Its spans leave in fixed-size moves of 64, which the line's
-// padding and the room's last 64 bytes take; what goes in (the date, a
-// flipped glyph) is written as it is. No edit lies before from or the hit,
-// so the walk starts at the block of the first.
+// writeRewritten into out, date being a DateText's view. A line whose
+// blocks LineMarks keeps all is written straight into the buffer's free
+// bytes, with room for the most it can grow: each "[]" takes 2 bytes and
+// adds the date, a flip adds at most a marker. Everything leaves in
+// fixed-size moves, which the line's padding, the date's DateText and the
+// room's last 64 bytes take. No edit lies before from or the hit, so the
+// walk starts at the block of the first.
 void writeItem(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
                std::size_t from, OutputSink& out) {
   const std::string_view line = marks.line();
@@ -53,8 +53,8 @@ void writeItem(const LineMarks& marks, std::string_view date, bool form, const C
       copyFixed<kMove>(at + (k - copied), line.data() + k);
     at += to - copied;
   };
-  // The date lies in its DateText, whose bytes are all readable; a flipped
-  // glyph is one of two sizes. Both go in fixed-size moves.
+  // All of a DateText's bytes are readable; a flipped glyph is one of two
+  // sizes.
   static_assert(DateText::kMostBytes >= 16, "a date leaves in one move of 16");
   auto insertDate = [&at, &date] {
     if (date.size() <= 16) {
@@ -181,9 +181,6 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
 
   label.set(Step::kGlyphSearch);
   const bool form = first.formGlyph != std::string_view::npos;
-  // Every span of the line has the line's padding after it, enough for the
-  // sink's fixed-size copy; what goes in (the date, a flipped glyph) is
-  // written as it is.
   if (!form) {
     writeItem(marks, date, false, ClickHit{}, first.date, out);
     if (result != nullptr) result->date = date;
@@ -213,10 +210,33 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
 
 namespace {
 
+// Where words 1 and 3 of a line start and end, from blank: bit i set
+// where byte i is white space or lies past the line, for the bytes in
+// known. False where word 3 does not end at a blank byte among them, so
+// that nothing past it need be read.
+struct HeadWords {
+  unsigned first, end1, third, end3;
+};
+bool findHeadWords(std::uint64_t blank, std::uint64_t known, HeadWords& words) {
+  const std::uint64_t word = ~blank & known;
+  std::uint64_t starts = word & ~(word << 1);
+  starts &= starts - 1;  // past word 0, the key
+  if (starts == 0) return false;
+  words.first = lowestBit(starts);
+  starts &= starts - 1;
+  starts &= starts - 1;
+  if (starts == 0) return false;
+  words.third = lowestBit(starts);
+  const std::uint64_t after = blank & ~bitsBelow(words.third);
+  if (after == 0) return false;
+  words.end1 = lowestBit(blank & ~bitsBelow(words.first));
+  words.end3 = lowestBit(after);
+  return true;
+}
+
 // Words 1 and 3 as plain decimals, from a white-space mask of the first
-// kBytes bytes at p (the line's, or a copy of them), where both end within
-// them; false for anything else. The same mask finds the first double
-// quote, where it stands in them.
+// kBytes bytes at p, where both end within them; false for anything else.
+// The same mask finds the first double quote, where it stands in them.
 template <std::size_t kBytes>
 bool headNumbersIn(const unsigned char* p, std::size_t n, double& one, double& three,
                    std::size_t* quote) {
@@ -226,25 +246,11 @@ bool headNumbersIn(const unsigned char* p, std::size_t n, double& one, double& t
   const WhiteSpaceAnd masks = whiteSpaceAnd(p, '"', kBytes);
   const std::uint64_t quotes = masks.equal & inLine;
   if (quote != nullptr && quotes != 0) *quote = lowestBit(quotes);
-  // What lies past the line ends its last word.
-  const std::uint64_t blank = (masks.whiteSpace | ~inLine) & known;
-  const std::uint64_t word = ~blank & known;
-  std::uint64_t starts = word & ~(word << 1);
-  starts &= starts - 1;  // past word 0, the key
-  if (starts == 0) return false;
-  const unsigned first = lowestBit(starts);
-  starts &= starts - 1;
-  starts &= starts - 1;
-  if (starts == 0) return false;
-  const unsigned third = lowestBit(starts);
-  // Word 3 must end inside the mask, so that nothing past it is read.
-  const std::uint64_t after = blank & ~bitsBelow(third);
-  if (after == 0) return false;
+  HeadWords words;
+  if (!findHeadWords((masks.whiteSpace | ~inLine) & known, known, words)) return false;
   const auto* text = reinterpret_cast<const char*>(p);
-  const char* end1 = text + lowestBit(blank & ~bitsBelow(first));
-  const char* end3 = text + lowestBit(after);
-  return readPlainDecimal(text + first, end1, one) != nullptr &&
-         readPlainDecimal(text + third, end3, three) != nullptr;
+  return readPlainDecimal(text + words.first, text + words.end1, one) != nullptr &&
+         readPlainDecimal(text + words.third, text + words.end3, three) != nullptr;
 }
 
 // The same from the line: the host's words 0 to 3 mostly end within 32
@@ -258,36 +264,27 @@ bool plainHeadNumbers(PaddedView line, double& one, double& three, std::size_t* 
 }  // namespace
 
 double readHeadX(PaddedView line, double alignment, std::size_t* quote) {
+  // At alignment 0, word 3 has only to read: where it is a plain decimal
+  // (past a sign, digits with at most one point and one digit at least)
+  // it reads as a finite number, whose product with 0 is a zero with its
+  // sign. The masks of the first 32 bytes tell.
   if (alignment == 0) {
     const std::size_t n = line.size();
     const char* p = line.data();
     const HeadLanes lanes = headLanes32(p);
-    const unsigned inLine = n < 32 ? (1u << n) - 1 : ~0u;
-    // What lies past the line ends its last word.
-    const unsigned blank = lanes.whiteSpace | ~inLine;
-    const unsigned word = ~blank;
-    unsigned starts = word & ~(word << 1);
-    starts &= starts - 1;                               // past word 0, the key
-    const unsigned fromSecond = starts & (starts - 1);  // past word 1
-    const unsigned fromThird = fromSecond & (fromSecond - 1);
-    const auto third = static_cast<unsigned>(std::countr_zero(fromThird | 1u << 31));
-    const unsigned after = blank & ~((1u << third) - 1);
-    // Word 3 ends in the 32 bytes (so word 1 does), and past a sign it is
-    // digits with at most one point and one digit at least: it reads as a
-    // finite number, whose product with 0 is a zero with its sign.
-    if (fromThird != 0 && after != 0) {
-      const char sign = p[third];
-      const unsigned from = third + (sign == '-' || sign == '+' ? 1 : 0);
-      const unsigned body = ((1u << std::countr_zero(after)) - 1) & ~((1u << from) - 1);
+    const std::uint64_t inLine = n < 32 ? bitsBelow(static_cast<unsigned>(n)) : bitsBelow(32);
+    HeadWords words;
+    if (findHeadWords((lanes.whiteSpace | ~inLine) & bitsBelow(32), bitsBelow(32), words)) {
+      const char sign = p[words.third];
+      const unsigned from = words.third + (sign == '-' || sign == '+' ? 1 : 0);
+      const auto body = static_cast<unsigned>(bitsBelow(words.end3) & ~bitsBelow(from));
       const unsigned points = lanes.point & body;
-      const auto first = static_cast<unsigned>(std::countr_zero(starts));
-      const char* end1 = p + std::countr_zero(blank & ~((1u << first) - 1));
       double x0;
       if ((body & ~(lanes.digit | points)) == 0 && (points & (points - 1)) == 0 &&
-          (body & lanes.digit) != 0 && readPlainDecimal(p + first, end1, x0) != nullptr) {
-        const unsigned quotes = lanes.quote & inLine;
-        if (quote != nullptr && quotes != 0)
-          *quote = static_cast<unsigned>(std::countr_zero(quotes));
+          (body & lanes.digit) != 0 &&
+          readPlainDecimal(p + words.first, p + words.end1, x0) != nullptr) {
+        const std::uint64_t quotes = lanes.quote & inLine;
+        if (quote != nullptr && quotes != 0) *quote = lowestBit(quotes);
         return x0 - (sign == '-' ? -0.0 : 0.0) / 2;
       }
     }
