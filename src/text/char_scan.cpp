@@ -380,8 +380,8 @@ LineMarks::LineMarks(PaddedView line) : line_(line) {
       }
     }
   }
-  carry_ = carry;                         // for reads past the kept blocks
-  if (kept_ * 64 >= line.size()) return;  // every block is kept
+  carry_ = carry;  // for reads past the kept blocks
+  if (allKept()) return;
   // A longer line is scanned on until all three are found.
   MarkScanner scanner(line, kept_ * 64, carry);
   for (BlockMarks block;

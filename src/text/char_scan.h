@@ -210,7 +210,7 @@ void LineMarks::visit(std::size_t from, Visit&& visit) const {
     if (b == first) clearBelow(block, offset);
     if (!visit(static_cast<const BlockMarks&>(block))) return;
   }
-  if (kept_ * 64 >= line_.size()) return;
+  if (allKept()) return;
   MarkScanner scanner(line_, kept_ * 64, carry_);
   if (!kGlyphs) scanner.skipGlyphs();
   for (BlockMarks block; scanner.next(block);) {
