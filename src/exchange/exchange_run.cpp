@@ -20,8 +20,12 @@ namespace formtext {
 namespace {
 
 // The window of a pass; pass two's holds the longest line as well. A small
-// input gets a window of its own size.
-constexpr std::size_t kWindow = 1 << 20;
+// input gets a window of its own size. A few MB go through it in reads of
+// this size: each page of a window costs a fault the first time it is
+// touched, which for a larger window costs more than the reads it saves.
+constexpr std::size_t kWindow = 1 << 16;
+// The most the answer's blocks hold.
+constexpr std::size_t kMostBlock = 1 << 20;
 
 std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 : kWindow; }
 
@@ -232,7 +236,7 @@ void answerInto(AnswerFile& answer, DateStyle style) {
   // place, whole, in a buffer of twice the input.
   const std::size_t block = answer.inPlace()
                                 ? std::clamp(2 * size + 4096, std::size_t{64} << 10, kWholeInPlace)
-                                : std::clamp(size / 4, std::size_t{64} << 10, kWindow);
+                                : std::clamp(size / 4, std::size_t{64} << 10, kMostBlock);
   FileSink sink(answer.file(), block);
   FileSource source(input.get());
   exchangeSource(source, size, localClock(), sink, nullptr, style);
