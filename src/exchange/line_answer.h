@@ -38,16 +38,31 @@ class LineAnswerer {
     out.writeEmptyLines(n);
   }
   // The complete lines of a reader's window, base[start, end), as line
-  // would answer them: those no record changes are copied as their line
-  // ends are found (sweepLines), each other one goes to record(line), which
-  // answers it and returns false to stop. Gives where the first line not
-  // answered starts.
+  // would answer them: those no record changes, and the text items without
+  // a candidate pair, are copied as their line ends are found (sweepLines),
+  // with the label each leaves; a text item with one is answered here; each
+  // other line goes to record(line), which answers it and returns false to
+  // stop. Gives where the first line not answered starts.
   template <typename Record>
   std::size_t sweep(const char* base, std::size_t start, std::size_t end, OutputSink& out,
                     Record&& record) {
     return sweepLines(
-        base, start, end, [](char first) { return passesUnchangedFrom(first); }, out,
-        [this] { label.set(Step::kTextItemSearch); }, record,
+        base, start, end,
+        [this](std::string_view line) {
+          if (passesUnchanged(line)) {
+            label.set(Step::kTextItemSearch);
+            return true;
+          }
+          if (!isPlainTextItem(line)) return false;
+          label.set(Step::kGlyphSearch);  // where a text item's steps end
+          return true;
+        },
+        out,
+        [&](std::string_view line) {
+          if (!isTextItem(line)) return record(line);
+          candidateItem(line, out);
+          return true;
+        },
         [&](std::size_t n) { emptyLines(n, out); });
   }
 
@@ -60,6 +75,15 @@ class LineAnswerer {
   StepLabel& label;  // the step under way, or the last one begun
 
  private:
+  // A text item with no candidate pair, which line writes as it is; line
+  // is in a reader's window. Out of line: the sweep's loop stays small.
+  static bool isPlainTextItem(std::string_view line);
+  // line for a text item that holds a candidate pair.
+  void candidateItem(std::string_view line, OutputSink& out) {
+    label.set(Step::kTextItemSearch);
+    rewriteCandidateItem(PaddedView::promised(line), header_, state, label, context_, out, nullptr);
+    out.writeLineEnd();
+  }
   // line for a line that a record may change.
   void answerRecords(std::string_view line, OutputSink& out, ItemResult* result) {
     applyStateRecord(line, state, label);

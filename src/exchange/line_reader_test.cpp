@@ -68,7 +68,7 @@ Lines sweptWithBlanks(const std::string& input, std::size_t window, std::size_t&
   reader.forEachSwept([](std::string_view) { return true; },
                       [&](const char* base, std::size_t start, std::size_t end) {
                         return sweepLines(
-                            base, start, end, [](char) { return false; }, sink, [] {}, each,
+                            base, start, end, [](std::string_view) { return false; }, sink, each,
                             [&](std::size_t n) {
                               blanks += n;
                               swept.insert(swept.end(), n, "");
@@ -97,7 +97,9 @@ TEST(LineReaderTest, TheSweepAgreesWithNext) {
 // window and through every buffer: a line that passes is copied with CR LF,
 // any other goes to record, empty lines in blocks to blanks.
 TEST(LineReaderTest, TheSweepAnswersEveryLineAsAlone) {
-  auto passes = [](char first) { return first != 'c' && first != 'h'; };
+  auto passes = [](std::string_view line) {
+    return line.empty() || (line[0] != 'c' && line[0] != 'h');
+  };
   std::mt19937 rng(23);
   static const char kFirst[] = {'c', 'h', 'x', '\r', ' ', '\x81'};
   for (int round = 0; round < 400; ++round) {
@@ -117,7 +119,7 @@ TEST(LineReaderTest, TheSweepAnswersEveryLineAsAlone) {
     if (rng() % 2) input += "tail";
     std::string expected;
     for (const std::string& line : linesOf(input, 1 << 20)) {
-      expected += line.empty() || passes(line[0]) ? line : "<" + line + ">";
+      expected += passes(line) ? line : "<" + line + ">";
       expected += "\r\n";
     }
     for (std::size_t window : {1u, 5u, 64u, 100u, 4096u}) {
@@ -136,11 +138,11 @@ TEST(LineReaderTest, TheSweepAnswersEveryLineAsAlone) {
           reader.forEachSwept([](std::string_view) { return true; },
                               [&](const char* base, std::size_t start, std::size_t end) {
                                 return sweepLines(
-                                    base, start, end, passes, sink, [] {}, record,
+                                    base, start, end, passes, sink, record,
                                     [&sink](std::size_t n) { sink.writeEmptyLines(n); });
                               },
                               [&](std::string_view line) {
-                                if (line.empty() || passes(line[0])) {
+                                if (passes(line)) {
                                   sink.writeLine(line);
                                 } else {
                                   record(line);

@@ -50,16 +50,16 @@ std::size_t linesOfBlock(const char* base, std::size_t q, std::uint64_t lf, std:
 }
 
 // Pass two's sweep of the complete lines of base[start, end), in order,
-// where 64 bytes past end may be read (a reader's window). A line whose
-// first byte (its line end, when empty) passes(first) goes to out as it is,
-// with CR LF, in fixed-size moves, and plain() is told of it; any other
-// goes to record(line), which writes its own answer and returns false to
-// stop the sweep; a block of 64 line feeds, or 32 CR LF, that starts a line
-// goes to blanks(n). Gives where the first line not handed on starts: one
-// that does not end before end, or the one that stopped the sweep.
-template <typename Passes, typename Plain, typename Record, typename Blanks>
+// where 64 bytes past end may be read (a reader's window). A line that
+// passes(line), given without its line end, goes to out as it is, with
+// CR LF, in fixed-size moves; any other goes to record(line), which writes
+// its own answer and returns false to stop the sweep; a block of 64 line
+// feeds, or 32 CR LF, that starts a line goes to blanks(n). Gives where the
+// first line not handed on starts: one that does not end before end, or
+// the one that stopped the sweep.
+template <typename Passes, typename Record, typename Blanks>
 std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Passes&& passes,
-                       OutputSink& out, Plain&& plain, Record&& record, Blanks&& blanks) {
+                       OutputSink& out, Record&& record, Blanks&& blanks) {
   // Short lines are copied whole, in one move of 64 bytes, into the free
   // bytes of the answer buffer; a longer one, or one that does not fit in
   // what is left, is written the plain way.
@@ -96,10 +96,9 @@ std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Pas
       lf = q + static_cast<unsigned>(std::countr_zero(lineFeeds16(base + q)));
     }
     if (lf >= end) break;
-    const bool passing = passes(line[0]);
     const std::string_view text = lineBefore(base, p, lf);
+    const bool passing = passes(text);
     if (passing && text.size() < kMove && limit - at >= static_cast<std::ptrdiff_t>(kMove + 2)) {
-      plain();
       copyFixed<kMove>(at, line);
       at[text.size()] = '\r';
       at[text.size() + 1] = '\n';
@@ -107,7 +106,6 @@ std::size_t sweepLines(const char* base, std::size_t start, std::size_t end, Pas
     } else {
       out.commit(at);
       if (passing) {
-        plain();
         out.writeLine(text);
       } else if (!record(text)) {
         return p;
