@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "text/always_inline.h"
 #include "text/char_scan.h"
 #include "text/lanes.h"
 #include "text/numbers.h"
@@ -26,44 +27,16 @@ std::size_t textStart(std::string_view line) {
   return quote == std::string_view::npos ? 0 : quote + 1;
 }
 
-// writeRewritten into out, date being a DateText's view. A line whose
-// blocks LineMarks keeps all is written straight into the buffer's free
-// bytes, with room for the most it can grow: each "[]" takes 2 bytes and
-// adds the date, a flip adds at most a marker. Everything leaves in
-// fixed-size moves, which the line's padding, the date's DateText and the
-// room's last 64 bytes take. No edit lies before from or the hit, so the
-// walk starts at the block of the first.
-void writeItem(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
-               std::size_t from, OutputSink& out) {
-  const std::string_view line = marks.line();
-  const std::size_t n = line.size();
-  constexpr std::size_t kMove = 64;
+// The item writer's moves: the line goes straight into the answer
+// buffer's free bytes, at, in fixed-size moves, which the line's padding,
+// the date's DateText and the last kMove bytes of the room reserved take.
+// The dates and markers of a block, and the hit, are its edits.
+struct ItemWriter {
+  static constexpr std::size_t kMove = 64;
   static_assert(kMove <= PaddedView::kPadding, "a padded line's spans leave in fixed-size moves");
-  const std::size_t room = n + (n / 2) * date.size() + kMarkerBytes + kMove;
-  if (!marks.allKept() || room > out.capacity()) {
-    auto copy = [&out](std::string_view span) { out.writeSpan(span); };
-    auto insert = [&out](std::string_view piece) { out.write(piece); };
-    writeRewritten(marks, date, form, hit, from, copy, insert);
-    return;
-  }
-  char* at = out.reserve(room);
-  std::size_t copied = 0;  // bytes of the line before this are written
-  auto copyTo = [&](std::size_t to) {
-    for (std::size_t k = copied; k < to; k += kMove)
-      copyFixed<kMove>(at + (k - copied), line.data() + k);
-    at += to - copied;
-  };
   // All of a DateText's bytes are readable; a flipped glyph is one of two
   // sizes.
   static_assert(DateText::kMostBytes >= 16, "a date leaves in one move of 16");
-  auto insertDate = [&at, &date] {
-    if (date.size() <= 16) {
-      copyFixed<16>(at, date.data());
-    } else {
-      std::memcpy(at, date.data(), date.size());
-    }
-    at += date.size();
-  };
   static_assert(
       [] {
         for (const Glyph& glyph : kGlyphs) {
@@ -72,42 +45,115 @@ void writeItem(const LineMarks& marks, std::string_view date, bool form, const C
         return true;
       }(),
       "a flipped glyph is a glyph or a selected radio button");
-  auto insertFlipped = [&at, &hit] {
-    const std::string_view flipped = hit.glyph->flipped;
-    if (flipped.size() == kGlyphBytes) {
-      std::memcpy(at, flipped.data(), kGlyphBytes);
-    } else {
-      std::memcpy(at, flipped.data(), kRadioSelected.size());
-    }
-    at += flipped.size();
-  };
-  const std::size_t first = std::min(from, hit.at);
-  if (first < n) {
-    const BlockMarks* blocks = marks.keptBlocks();
-    for (std::size_t b = first / kMove; b < marks.keptCount(); ++b) {
-      const BlockMarks& block = blocks[b];
-      std::uint64_t events = block.dates | (form ? block.markers : 0);
-      if (hit.at / kMove == b) events |= std::uint64_t{1} << (hit.at % kMove);
-      for (; events != 0; events &= events - 1) {
-        const unsigned i = lowestBit(events);
-        const std::size_t p = block.base + i;
-        if ((block.dates >> i) & 1) {
-          copyTo(p + 1);  // up to and with "["
-          insertDate();
-          copied = p + 1;
-        } else if (p == hit.at) {
-          copyTo(p);
-          insertFlipped();
-          copied = p + kGlyphBytes;
+
+  // The room one block of a line can take: each "[]" takes 2 bytes and adds
+  // the date, a flip adds at most a marker.
+  static std::size_t roomFor(std::size_t bytes, std::size_t date) {
+    return bytes + (bytes / 2) * date + kMarkerBytes + kMove;
+  }
+
+  FORMTEXT_ALWAYS_INLINE void copyTo(std::size_t to) {
+    for (std::size_t k = copied; k < to; k += kMove) copyFixed<kMove>(at + (k - copied), line + k);
+    at += to - copied;
+    copied = to;
+  }
+  FORMTEXT_ALWAYS_INLINE void edit(const BlockMarks& block) {
+    std::uint64_t events = block.dates | (form ? block.markers : 0);
+    if (hit.at / kMove == block.base / kMove) events |= std::uint64_t{1} << (hit.at % kMove);
+    for (; events != 0; events &= events - 1) {
+      const unsigned i = lowestBit(events);
+      const std::size_t p = block.base + i;
+      if ((block.dates >> i) & 1) {
+        copyTo(p + 1);  // up to and with "["
+        if (date.size() <= 16) {
+          copyFixed<16>(at, date.data());
         } else {
-          copyTo(p);
-          copied = p + kMarkerBytes;
+          std::memcpy(at, date.data(), date.size());
         }
+        at += date.size();
+      } else if (p == hit.at) {
+        copyTo(p);
+        const std::string_view flipped = hit.glyph->flipped;
+        if (flipped.size() == kGlyphBytes) {
+          std::memcpy(at, flipped.data(), kGlyphBytes);
+        } else {
+          std::memcpy(at, flipped.data(), kRadioSelected.size());
+        }
+        at += flipped.size();
+        copied = p + kGlyphBytes;
+      } else {
+        copyTo(p);
+        copied = p + kMarkerBytes;
       }
     }
   }
-  copyTo(n);
-  out.commit(at);
+
+  const char* line;
+  std::string_view date;
+  bool form;
+  const ClickHit& hit;
+  char* at;
+  std::size_t copied;  // bytes of the line before this are written
+};
+
+// writeItem for a line longer than the blocks LineMarks keeps: before each
+// block there is room for the most it can become.
+void writeLongItem(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
+                   std::size_t first, OutputSink& out) {
+  const std::string_view line = marks.line();
+  const std::size_t room = ItemWriter::roomFor(ItemWriter::kMove, date.size());
+  if (room > out.capacity()) {
+    auto copy = [&out](std::string_view span) { out.writeSpan(span); };
+    auto insert = [&out](std::string_view piece) { out.write(piece); };
+    writeRewritten(marks, date, form, hit, first, copy, insert);
+    return;
+  }
+  // The bytes before the block of the first edit go as one span.
+  const std::size_t start = std::min(first, line.size()) / ItemWriter::kMove * ItemWriter::kMove;
+  out.writeSpan(line.substr(0, start));
+  ItemWriter writer{line.data(), date, form, hit, out.reserve(room), start};
+  if (first < line.size()) {
+    marks.visit<false>(first, [&](const BlockMarks& block) {
+      if (writer.copied < block.base) writer.copyTo(block.base);
+      if (static_cast<std::size_t>(out.limit() - writer.at) < room) {
+        out.commit(writer.at);
+        writer.at = out.reserve(room);
+      }
+      writer.edit(block);
+      return true;
+    });
+  }
+  writer.copyTo(line.size());
+  out.commit(writer.at);
+}
+
+// writeRewritten into out, date being a DateText's view, written straight
+// into the buffer's free bytes, with room for the most the line can grow.
+// No edit lies before from or the hit, so the walk starts at the block of
+// the first.
+void writeItem(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
+               std::size_t from, OutputSink& out) {
+  const std::size_t n = marks.line().size();
+  const std::size_t first = std::min(from, hit.at);
+  if (!marks.allKept()) {
+    writeLongItem(marks, date, form, hit, first, out);
+    return;
+  }
+  const std::size_t room = ItemWriter::roomFor(n, date.size());
+  if (room > out.capacity()) {
+    auto copy = [&out](std::string_view span) { out.writeSpan(span); };
+    auto insert = [&out](std::string_view piece) { out.write(piece); };
+    writeRewritten(marks, date, form, hit, from, copy, insert);
+    return;
+  }
+  ItemWriter writer{marks.line().data(), date, form, hit, out.reserve(room), 0};
+  if (first < n) {
+    const BlockMarks* blocks = marks.keptBlocks();
+    for (std::size_t b = first / ItemWriter::kMove; b < marks.keptCount(); ++b)
+      writer.edit(blocks[b]);
+  }
+  writer.copyTo(n);
+  out.commit(writer.at);
 }
 
 }  // namespace
