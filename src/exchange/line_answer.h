@@ -12,6 +12,7 @@
 #include "exchange/header_records.h"
 #include "exchange/line_splitter.h"
 #include "exchange/step_label.h"
+#include "text/always_inline.h"
 #include "text/output_sink.h"
 #include "text/text_item.h"
 
@@ -43,9 +44,10 @@ class LineAnswerer {
   // with the label each leaves; a text item with one is answered here; each
   // other line goes to record(line), which answers it and returns false to
   // stop. Gives where the first line not answered starts.
+  // Out of line: the loop keeps its values in registers.
   template <typename Record>
-  std::size_t sweep(const char* base, std::size_t start, std::size_t end, OutputSink& out,
-                    Record&& record) {
+  FORMTEXT_NOINLINE std::size_t sweep(const char* base, std::size_t start, std::size_t end,
+                                      OutputSink& out, Record&& record) {
     return sweepLines(
         base, start, end,
         [this](std::string_view line) {

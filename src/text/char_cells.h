@@ -104,6 +104,8 @@ struct ClickHit {
 // glyph that the click misses, and a click at or left of the head x needs
 // no walk.
 ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX);
+// The same for a line of one block.
+ClickHit findClickedGlyph(const ShortLineMarks& marks, const FormLayout& layout, double clickX);
 
 // Hands the line to copy(std::string_view) in spans, and what goes between
 // them to insert(std::string_view): every "[]" gets date inside, and, for a

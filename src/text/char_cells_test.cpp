@@ -34,6 +34,14 @@ std::string rewrite(std::string_view line, std::string_view date, const FormLayo
   writeRewritten(padded, date, true, findClickedGlyph(LineMarks(padded), layout, click),
                  [&plain](std::string_view piece) { plain.append(piece); });
   EXPECT_EQ(out, plain);
+  // A line of one block: its own marks hit the same glyph.
+  if (line.size() <= ShortLineMarks::kMostBytes) {
+    const ClickHit one = findClickedGlyph(ShortLineMarks(padded), layout, click);
+    EXPECT_EQ(one.at, hit.at);
+    EXPECT_EQ(one.cell, hit.cell);
+    EXPECT_EQ(one.glyph, hit.glyph);
+    EXPECT_EQ(one.leftX, hit.leftX);
+  }
   return out;
 }
 

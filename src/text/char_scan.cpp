@@ -342,6 +342,28 @@ void LineMarks::addGlyphs(BlockMarks& block) const {
   markGlyphs(reinterpret_cast<const unsigned char*>(line_.data()) + block.base, block);
 }
 
+ShortLineMarks::ShortLineMarks(PaddedView line) : line_(line) {
+  bool carry = false;
+  stepBlock(line, 0, false, carry, block_);
+  if (block_.dates != 0) first_.date = lowestBit(block_.dates);
+  if (block_.markers != 0) first_.marker = lowestBit(block_.markers);
+  const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+  for (std::uint64_t c = block_.leads; c != 0; c &= c - 1) {
+    const unsigned i = lowestBit(c);
+    if (makesFormAt(p + i)) {
+      first_.formGlyph = i;
+      break;
+    }
+  }
+}
+
+BlockMarks ShortLineMarks::blockFrom(std::size_t from) const {
+  BlockMarks block = block_;
+  markGlyphs(reinterpret_cast<const unsigned char*>(line_.data()), block);
+  clearMarksBelow(block, static_cast<unsigned>(from));
+  return block;
+}
+
 bool MarkScanner::next(BlockMarks& block) {
   if (at_ >= text_.size()) return false;
   stepBlock(text_, at_, glyphs_, carry_, block);

@@ -141,6 +141,16 @@ constexpr int countBits(std::uint64_t mask) {
   return static_cast<int>((mask * 0x0101010101010101u) >> 56);
 }
 
+// Clears the marks of block below bit i (below 64).
+inline void clearMarksBelow(BlockMarks& block, unsigned i) {
+  const std::uint64_t keep = ~bitsBelow(i);
+  block.starts &= keep;
+  block.glyphs &= keep;
+  block.formGlyphs &= keep;
+  block.dates &= keep;
+  block.markers &= keep;
+}
+
 // Where a line's marks first stand; npos for none.
 struct FirstMarks {
   std::size_t date = std::string_view::npos;       // "[]"
@@ -160,6 +170,7 @@ class LineMarks {
   // Read in place, as MarkScanner reads.
   explicit LineMarks(PaddedView line);
 
+  PaddedView padded() const { return line_; }
   std::string_view line() const { return line_.text(); }
   // The first "[]", form glyph and marker of the line, each at a character
   // start, found as the blocks are worked out.
@@ -182,20 +193,36 @@ class LineMarks {
   // Sets the glyphs of a kept block from its leads.
   void addGlyphs(BlockMarks& block) const;
 
-  static void clearBelow(BlockMarks& block, unsigned i) {
-    const std::uint64_t keep = ~bitsBelow(i);
-    block.starts &= keep;
-    block.glyphs &= keep;
-    block.formGlyphs &= keep;
-    block.dates &= keep;
-    block.markers &= keep;
-  }
-
   PaddedView line_;
   std::array<BlockMarks, kKept> blocks_;
   std::size_t kept_ = 0;
   FirstMarks first_;
   bool carry_ = false;  // into the first block not kept
+};
+
+// The marks of a line of one block, at most kMostBytes long, as most
+// items are: what LineMarks holds for such a line, worked out in one step
+// and kept as one block, so that the steps that read it go without loops.
+class ShortLineMarks {
+ public:
+  static constexpr std::size_t kMostBytes = 64;
+
+  // Read in place, as MarkScanner reads; line holds 1 to kMostBytes bytes.
+  explicit ShortLineMarks(PaddedView line);
+
+  PaddedView padded() const { return line_; }
+  std::string_view line() const { return line_.text(); }
+  const FirstMarks& first() const { return first_; }
+  // The block, without its glyphs.
+  const BlockMarks& block() const { return block_; }
+  // The block with its glyphs and without the marks before from (below
+  // kMostBytes), as LineMarks::visit hands it.
+  BlockMarks blockFrom(std::size_t from) const;
+
+ private:
+  PaddedView line_;
+  BlockMarks block_;
+  FirstMarks first_;
 };
 
 // End of the public part. ---------------------------------------------------
@@ -207,7 +234,7 @@ void LineMarks::visit(std::size_t from, Visit&& visit) const {
   for (std::size_t b = first; b < kept_; ++b) {
     BlockMarks block = blocks_[b];
     if (kGlyphs) addGlyphs(block);
-    if (b == first) clearBelow(block, offset);
+    if (b == first) clearMarksBelow(block, offset);
     if (!visit(static_cast<const BlockMarks&>(block))) return;
   }
   if (allKept()) return;
@@ -215,7 +242,7 @@ void LineMarks::visit(std::size_t from, Visit&& visit) const {
   if (!kGlyphs) scanner.skipGlyphs();
   for (BlockMarks block; scanner.next(block);) {
     if (block.base + 64 <= from) continue;
-    if (block.base <= from) clearBelow(block, static_cast<unsigned>(from - block.base));
+    if (block.base <= from) clearMarksBelow(block, static_cast<unsigned>(from - block.base));
     if (!visit(static_cast<const BlockMarks&>(block))) return;
   }
 }

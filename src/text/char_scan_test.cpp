@@ -148,6 +148,38 @@ TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
   }
 }
 
+// A line of one block has the marks LineMarks gives it, whatever the bytes
+// the padding holds past its end.
+TEST(ShortLineMarksTest, HoldsWhatLineMarksHolds) {
+  std::mt19937 rng(19);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = randomText(rng, 1 + rng() % ShortLineMarks::kMostBytes);
+    const std::string padded = text + randomText(rng, 67);
+    const PaddedView view = PaddedView::promised(std::string_view(padded.data(), text.size()));
+    const ShortLineMarks one(view);
+    const LineMarks all(view);
+    ASSERT_EQ(all.keptCount(), 1u);
+    EXPECT_EQ(one.first().date, all.first().date) << round;
+    EXPECT_EQ(one.first().formGlyph, all.first().formGlyph) << round;
+    EXPECT_EQ(one.first().marker, all.first().marker) << round;
+    const std::size_t from = rng() % text.size();
+    std::vector<BlockMarks> visited;
+    all.visit(from, [&visited](const BlockMarks& block) {
+      visited.push_back(block);
+      return true;
+    });
+    ASSERT_EQ(visited.size(), 1u);
+    const BlockMarks mine = one.blockFrom(from), theirs = visited[0];
+    EXPECT_EQ(mine.starts, theirs.starts) << round;
+    EXPECT_EQ(mine.glyphs, theirs.glyphs) << round;
+    EXPECT_EQ(mine.formGlyphs, theirs.formGlyphs) << round;
+    EXPECT_EQ(mine.dates, theirs.dates) << round;
+    EXPECT_EQ(mine.markers, theirs.markers) << round;
+    EXPECT_EQ(one.block().dates, all.keptBlocks()[0].dates) << round;
+    EXPECT_EQ(one.block().markers, all.keptBlocks()[0].markers) << round;
+  }
+}
+
 // A text said to hold no date and no form glyph holds none at a character
 // start; a pair cut by the text's end is not taken for one.
 TEST(MayHoldDateOrFormTest, NoIsSure) {

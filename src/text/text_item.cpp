@@ -156,6 +156,22 @@ void writeItem(const LineMarks& marks, std::string_view date, bool form, const C
   out.commit(writer.at);
 }
 
+// writeItem for a line of one block.
+FORMTEXT_ALWAYS_INLINE void writeItem(const ShortLineMarks& marks, std::string_view date, bool form,
+                                      const ClickHit& hit, std::size_t from, OutputSink& out) {
+  const std::size_t n = marks.line().size();
+  const std::size_t room = ItemWriter::roomFor(n, date.size());
+  if (room > out.capacity()) {
+    writeRewritten(marks.padded(), date, form, hit,
+                   [&out](std::string_view span) { out.write(span); });
+    return;
+  }
+  ItemWriter writer{marks.line().data(), date, form, hit, out.reserve(room), 0};
+  if (std::min(from, hit.at) < n) writer.edit(marks.block());
+  writer.copyTo(n);
+  out.commit(writer.at);
+}
+
 }  // namespace
 
 // cn, cc -------------------------------------------------------------------
@@ -212,47 +228,7 @@ const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHe
   return metrics_;
 }
 
-// ch, cv -------------------------------------------------------------------
-
-void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const TextState& state,
-                          StepLabel& label, ItemContext& context, OutputSink& out,
-                          ItemResult* result) {
-  const std::string_view line = padded.text();
-  // One scan finds what the next three steps ask.
-  const LineMarks marks(padded);
-  const FirstMarks& first = marks.first();
-  label.set(Step::kBracketSearch);
-  std::string_view date;
-  if (first.date != std::string_view::npos) date = context.date(label);
-
-  label.set(Step::kGlyphSearch);
-  const bool form = first.formGlyph != std::string_view::npos;
-  if (!form) {
-    writeItem(marks, date, false, ClickHit{}, first.date, out);
-    if (result != nullptr) result->date = date;
-    return;
-  }
-
-  label.set(Step::kMetrics);
-  FormLayout layout;
-  layout.metrics = context.metrics(state, header);
-
-  label.set(Step::kHeadX);
-  // The date stamp never changes what words 1 and 3 read as (a number ends
-  // before "["), so the line as read serves.
-  std::size_t quote = std::string_view::npos;
-  layout.headX = readHeadX(padded, state.alignment, &quote);
-
-  // From here nothing can fail. The markers come off and the cells are laid
-  // out in the walk itself; the labels mark the steps as the run meets them.
-  layout.textStart = quote != std::string_view::npos ? quote + 1 : textStart(line);
-  layout.dateLength = date.size();
-  layout.dateCharacters = date.empty() ? 0 : context.dateCharacters();
-  const ClickHit hit = findClickedGlyph(marks, layout, header.clickX);
-  writeItem(marks, date, true, hit, std::min(first.date, first.marker), out);
-  label.set(Step::kJoinCells);
-  if (result != nullptr) *result = {true, true, layout, hit, date};
-}
+// Words 1 and 3 ------------------------------------------------------------
 
 namespace {
 
@@ -307,9 +283,8 @@ bool plainHeadNumbers(PaddedView line, double& one, double& three, std::size_t* 
   return headNumbersIn<32>(p, n, one, three, quote) || headNumbersIn<64>(p, n, one, three, quote);
 }
 
-}  // namespace
-
-double readHeadX(PaddedView line, double alignment, std::size_t* quote) {
+// readHeadX, inside the item's steps.
+FORMTEXT_ALWAYS_INLINE double headXAt(PaddedView line, double alignment, std::size_t* quote) {
   // At alignment 0, word 3 has only to read: where it is a plain decimal
   // (past a sign, digits with at most one point and one digit at least)
   // it reads as a finite number, whose product with 0 is a zero with its
@@ -340,12 +315,74 @@ double readHeadX(PaddedView line, double alignment, std::size_t* quote) {
   return x0 - (extent * alignment) / 2;
 }
 
+}  // namespace
+
+double readHeadX(PaddedView line, double alignment, std::size_t* quote) {
+  return headXAt(line, alignment, quote);
+}
+
 void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote) {
   // The host writes short words and plain decimals: both have a fast path.
   if (plainHeadNumbers(line, one, three, quote)) return;
   const WordSlots words = splitWords(line.text(), 4);
   one = readReal(words[1]);
   three = readReal(words[3]);
+}
+
+// ch, cv -------------------------------------------------------------------
+
+namespace {
+
+// rewriteCandidateItem's steps, on the marks of the line (LineMarks, or
+// ShortLineMarks for a line of one block).
+template <typename Marks>
+void rewriteMarked(const Marks& marks, const ExchangeHeader& header, const TextState& state,
+                   StepLabel& label, ItemContext& context, OutputSink& out, ItemResult* result) {
+  const FirstMarks& first = marks.first();
+  label.set(Step::kBracketSearch);
+  std::string_view date;
+  if (first.date != std::string_view::npos) date = context.date(label);
+
+  label.set(Step::kGlyphSearch);
+  const bool form = first.formGlyph != std::string_view::npos;
+  if (!form) {
+    writeItem(marks, date, false, ClickHit{}, first.date, out);
+    if (result != nullptr) result->date = date;
+    return;
+  }
+
+  label.set(Step::kMetrics);
+  FormLayout layout;
+  layout.metrics = context.metrics(state, header);
+
+  label.set(Step::kHeadX);
+  // The date stamp never changes what words 1 and 3 read as (a number ends
+  // before "["), so the line as read serves.
+  std::size_t quote = std::string_view::npos;
+  layout.headX = headXAt(marks.padded(), state.alignment, &quote);
+
+  // From here nothing can fail. The markers come off and the cells are laid
+  // out in the walk itself; the labels mark the steps as the run meets them.
+  layout.textStart = quote != std::string_view::npos ? quote + 1 : textStart(marks.line());
+  layout.dateLength = date.size();
+  layout.dateCharacters = date.empty() ? 0 : context.dateCharacters();
+  const ClickHit hit = findClickedGlyph(marks, layout, header.clickX);
+  writeItem(marks, date, true, hit, std::min(first.date, first.marker), out);
+  label.set(Step::kJoinCells);
+  if (result != nullptr) *result = {true, true, layout, hit, date};
+}
+
+}  // namespace
+
+void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const TextState& state,
+                          StepLabel& label, ItemContext& context, OutputSink& out,
+                          ItemResult* result) {
+  // One scan finds what the steps ask.
+  if (padded.size() <= ShortLineMarks::kMostBytes) {
+    rewriteMarked(ShortLineMarks(padded), header, state, label, context, out, result);
+  } else {
+    rewriteMarked(LineMarks(padded), header, state, label, context, out, result);
+  }
 }
 
 }  // namespace formtext
