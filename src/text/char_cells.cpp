@@ -123,11 +123,18 @@ ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, doub
   return walk.hit(marks.line());
 }
 
-ClickHit findClickedGlyph(const ShortLineMarks& marks, const FormLayout& layout, double clickX) {
+template <std::size_t kBlocks>
+ClickHit findClickedGlyph(const ShortLineMarks<kBlocks>& marks, const FormLayout& layout,
+                          double clickX) {
   ClickWalk walk(layout, clickX);
-  if (!walk.needed() || layout.textStart >= ShortLineMarks::kMostBytes) return {};
-  walk.block(marks.blockFrom(layout.textStart));
+  if (!walk.needed()) return {};
+  const std::size_t s = layout.textStart;
+  for (std::size_t b = s / 64; b < kBlocks && walk.block(marks.blockFrom(b, s)); ++b) {
+  }
   return walk.hit(marks.line());
 }
+
+template ClickHit findClickedGlyph(const ShortLineMarks<1>&, const FormLayout&, double);
+template ClickHit findClickedGlyph(const ShortLineMarks<2>&, const FormLayout&, double);
 
 }  // namespace formtext

@@ -27,6 +27,7 @@
 
 #include "text/char_scan.h"
 #include "text/glyphs.h"
+#include "text/short_line_marks.h"
 
 namespace formtext {
 
@@ -104,8 +105,10 @@ struct ClickHit {
 // glyph that the click misses, and a click at or left of the head x needs
 // no walk.
 ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX);
-// The same for a line of one block.
-ClickHit findClickedGlyph(const ShortLineMarks& marks, const FormLayout& layout, double clickX);
+// The same for a short line (short_line_marks.h), of 1 or 2 blocks.
+template <std::size_t kBlocks>
+ClickHit findClickedGlyph(const ShortLineMarks<kBlocks>& marks, const FormLayout& layout,
+                          double clickX);
 
 // Hands the line to copy(std::string_view) in spans, and what goes between
 // them to insert(std::string_view): every "[]" gets date inside, and, for a

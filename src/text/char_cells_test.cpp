@@ -34,13 +34,17 @@ std::string rewrite(std::string_view line, std::string_view date, const FormLayo
   writeRewritten(padded, date, true, findClickedGlyph(LineMarks(padded), layout, click),
                  [&plain](std::string_view piece) { plain.append(piece); });
   EXPECT_EQ(out, plain);
-  // A line of one block: its own marks hit the same glyph.
-  if (line.size() <= ShortLineMarks::kMostBytes) {
-    const ClickHit one = findClickedGlyph(ShortLineMarks(padded), layout, click);
-    EXPECT_EQ(one.at, hit.at);
-    EXPECT_EQ(one.cell, hit.cell);
-    EXPECT_EQ(one.glyph, hit.glyph);
-    EXPECT_EQ(one.leftX, hit.leftX);
+  // A short line: its own marks hit the same glyph.
+  auto expectSameHit = [&](const ClickHit& other) {
+    EXPECT_EQ(other.at, hit.at);
+    EXPECT_EQ(other.cell, hit.cell);
+    EXPECT_EQ(other.glyph, hit.glyph);
+    EXPECT_EQ(other.leftX, hit.leftX);
+  };
+  if (line.size() <= ShortLineMarks<1>::kMostBytes) {
+    expectSameHit(findClickedGlyph(ShortLineMarks<1>(padded), layout, click));
+  } else if (line.size() <= ShortLineMarks<2>::kMostBytes) {
+    expectSameHit(findClickedGlyph(ShortLineMarks<2>(padded), layout, click));
   }
   return out;
 }

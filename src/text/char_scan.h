@@ -200,31 +200,6 @@ class LineMarks {
   bool carry_ = false;  // into the first block not kept
 };
 
-// The marks of a line of one block, at most kMostBytes long, as most
-// items are: what LineMarks holds for such a line, worked out in one step
-// and kept as one block, so that the steps that read it go without loops.
-class ShortLineMarks {
- public:
-  static constexpr std::size_t kMostBytes = 64;
-
-  // Read in place, as MarkScanner reads; line holds 1 to kMostBytes bytes.
-  explicit ShortLineMarks(PaddedView line);
-
-  PaddedView padded() const { return line_; }
-  std::string_view line() const { return line_.text(); }
-  const FirstMarks& first() const { return first_; }
-  // The block, without its glyphs.
-  const BlockMarks& block() const { return block_; }
-  // The block with its glyphs and without the marks before from (below
-  // kMostBytes), as LineMarks::visit hands it.
-  BlockMarks blockFrom(std::size_t from) const;
-
- private:
-  PaddedView line_;
-  BlockMarks block_;
-  FirstMarks first_;
-};
-
 // End of the public part. ---------------------------------------------------
 
 template <bool kGlyphs, typename Visit>

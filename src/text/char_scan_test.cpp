@@ -9,6 +9,7 @@
 #include "find_mark.h"
 #include "text/byte_classes.h"
 #include "text/glyphs.h"
+#include "text/short_line_marks.h"
 
 namespace formtext {
 namespace {
@@ -148,36 +149,45 @@ TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
   }
 }
 
-// A line of one block has the marks LineMarks gives it, whatever the bytes
-// the padding holds past its end.
-TEST(ShortLineMarksTest, HoldsWhatLineMarksHolds) {
-  std::mt19937 rng(19);
+// A short line has the marks LineMarks gives it, whatever the bytes the
+// padding holds past its end.
+template <std::size_t kBlocks>
+void expectShortMarksAsLineMarks(std::mt19937& rng) {
+  constexpr std::size_t kFewest = ShortLineMarks<kBlocks>::kMostBytes - 63;
   for (int round = 0; round < 20000; ++round) {
-    const std::string text = randomText(rng, 1 + rng() % ShortLineMarks::kMostBytes);
+    const std::string text = randomText(rng, kFewest + rng() % 64);
     const std::string padded = text + randomText(rng, 67);
     const PaddedView view = PaddedView::promised(std::string_view(padded.data(), text.size()));
-    const ShortLineMarks one(view);
-    const LineMarks all(view);
-    ASSERT_EQ(all.keptCount(), 1u);
-    EXPECT_EQ(one.first().date, all.first().date) << round;
-    EXPECT_EQ(one.first().formGlyph, all.first().formGlyph) << round;
-    EXPECT_EQ(one.first().marker, all.first().marker) << round;
+    const ShortLineMarks<kBlocks> mine(view);
+    const LineMarks theirs(view);
+    ASSERT_EQ(theirs.keptCount(), kBlocks);
+    EXPECT_EQ(mine.first().date, theirs.first().date) << round;
+    EXPECT_EQ(mine.first().formGlyph, theirs.first().formGlyph) << round;
+    EXPECT_EQ(mine.first().marker, theirs.first().marker) << round;
     const std::size_t from = rng() % text.size();
     std::vector<BlockMarks> visited;
-    all.visit(from, [&visited](const BlockMarks& block) {
+    theirs.visit(from, [&visited](const BlockMarks& block) {
       visited.push_back(block);
       return true;
     });
-    ASSERT_EQ(visited.size(), 1u);
-    const BlockMarks mine = one.blockFrom(from), theirs = visited[0];
-    EXPECT_EQ(mine.starts, theirs.starts) << round;
-    EXPECT_EQ(mine.glyphs, theirs.glyphs) << round;
-    EXPECT_EQ(mine.formGlyphs, theirs.formGlyphs) << round;
-    EXPECT_EQ(mine.dates, theirs.dates) << round;
-    EXPECT_EQ(mine.markers, theirs.markers) << round;
-    EXPECT_EQ(one.block().dates, all.keptBlocks()[0].dates) << round;
-    EXPECT_EQ(one.block().markers, all.keptBlocks()[0].markers) << round;
+    ASSERT_EQ(visited.size(), kBlocks - from / 64);
+    for (std::size_t b = from / 64; b < kBlocks; ++b) {
+      const BlockMarks one = mine.blockFrom(b, from), other = visited[b - from / 64];
+      EXPECT_EQ(one.starts, other.starts) << round;
+      EXPECT_EQ(one.glyphs, other.glyphs) << round;
+      EXPECT_EQ(one.formGlyphs, other.formGlyphs) << round;
+      EXPECT_EQ(one.dates, other.dates) << round;
+      EXPECT_EQ(one.markers, other.markers) << round;
+      EXPECT_EQ(mine.block(b).dates, theirs.keptBlocks()[b].dates) << round;
+      EXPECT_EQ(mine.block(b).markers, theirs.keptBlocks()[b].markers) << round;
+    }
   }
+}
+
+TEST(ShortLineMarksTest, HoldsWhatLineMarksHolds) {
+  std::mt19937 rng(19);
+  expectShortMarksAsLineMarks<1>(rng);
+  expectShortMarksAsLineMarks<2>(rng);
 }
 
 // A text said to hold no date and no form glyph holds none at a character

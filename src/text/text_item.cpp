@@ -8,6 +8,7 @@
 #include "text/char_scan.h"
 #include "text/lanes.h"
 #include "text/numbers.h"
+#include "text/short_line_marks.h"
 #include "text/text_bytes.h"
 
 namespace formtext {
@@ -156,9 +157,11 @@ void writeItem(const LineMarks& marks, std::string_view date, bool form, const C
   out.commit(writer.at);
 }
 
-// writeItem for a line of one block.
-FORMTEXT_ALWAYS_INLINE void writeItem(const ShortLineMarks& marks, std::string_view date, bool form,
-                                      const ClickHit& hit, std::size_t from, OutputSink& out) {
+// writeItem for a short line.
+template <std::size_t kBlocks>
+FORMTEXT_ALWAYS_INLINE void writeItem(const ShortLineMarks<kBlocks>& marks, std::string_view date,
+                                      bool form, const ClickHit& hit, std::size_t from,
+                                      OutputSink& out) {
   const std::size_t n = marks.line().size();
   const std::size_t room = ItemWriter::roomFor(n, date.size());
   if (room > out.capacity()) {
@@ -167,7 +170,10 @@ FORMTEXT_ALWAYS_INLINE void writeItem(const ShortLineMarks& marks, std::string_v
     return;
   }
   ItemWriter writer{marks.line().data(), date, form, hit, out.reserve(room), 0};
-  if (std::min(from, hit.at) < n) writer.edit(marks.block());
+  const std::size_t first = std::min(from, hit.at);
+  if (first < n) {
+    for (std::size_t b = first / ItemWriter::kMove; b < kBlocks; ++b) writer.edit(marks.block(b));
+  }
   writer.copyTo(n);
   out.commit(writer.at);
 }
@@ -239,7 +245,8 @@ namespace {
 struct HeadWords {
   unsigned first, end1, third, end3;
 };
-bool findHeadWords(std::uint64_t blank, std::uint64_t known, HeadWords& words) {
+FORMTEXT_ALWAYS_INLINE bool findHeadWords(std::uint64_t blank, std::uint64_t known,
+                                          HeadWords& words) {
   const std::uint64_t word = ~blank & known;
   std::uint64_t starts = word & ~(word << 1);
   starts &= starts - 1;  // past word 0, the key
@@ -333,11 +340,14 @@ void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* q
 
 namespace {
 
-// rewriteCandidateItem's steps, on the marks of the line (LineMarks, or
-// ShortLineMarks for a line of one block).
+// rewriteCandidateItem's steps, on the marks of the line (ShortLineMarks
+// for a short one, else LineMarks).
 template <typename Marks>
-void rewriteMarked(const Marks& marks, const ExchangeHeader& header, const TextState& state,
-                   StepLabel& label, ItemContext& context, OutputSink& out, ItemResult* result) {
+FORMTEXT_NOINLINE void rewriteMarked(PaddedView padded, const ExchangeHeader& header,
+                                     const TextState& state, StepLabel& label, ItemContext& context,
+                                     OutputSink& out, ItemResult* result) {
+  // One scan finds what the steps ask.
+  const Marks marks(padded);
   const FirstMarks& first = marks.first();
   label.set(Step::kBracketSearch);
   std::string_view date;
@@ -378,10 +388,12 @@ void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const
                           StepLabel& label, ItemContext& context, OutputSink& out,
                           ItemResult* result) {
   // One scan finds what the steps ask.
-  if (padded.size() <= ShortLineMarks::kMostBytes) {
-    rewriteMarked(ShortLineMarks(padded), header, state, label, context, out, result);
+  if (padded.size() <= ShortLineMarks<1>::kMostBytes) {
+    rewriteMarked<ShortLineMarks<1>>(padded, header, state, label, context, out, result);
+  } else if (padded.size() <= ShortLineMarks<2>::kMostBytes) {
+    rewriteMarked<ShortLineMarks<2>>(padded, header, state, label, context, out, result);
   } else {
-    rewriteMarked(LineMarks(padded), header, state, label, context, out, result);
+    rewriteMarked<LineMarks>(padded, header, state, label, context, out, result);
   }
 }
 
