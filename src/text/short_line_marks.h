@@ -1,7 +1,7 @@
-// The marks of a short line, of at most kBlocks blocks (1 or 2), as most
+// The marks of a short line, of kBlocks blocks (one or two), as nearly all
 // items are: what LineMarks holds for such a line (char_scan.h), worked out
-// at once and kept whole, and inline, so that the steps that read it go
-// without LineMarks' loops and checks.
+// at once, kept whole and inline, so that the steps that read it go without
+// LineMarks' loops and checks.
 #ifndef FORMTEXT_TEXT_SHORT_LINE_MARKS_H_
 #define FORMTEXT_TEXT_SHORT_LINE_MARKS_H_
 
