@@ -166,6 +166,25 @@ FORMTEXT_ALWAYS_INLINE void stepBlock(PaddedView text, std::size_t at, bool with
   markBlock(data, left, valid, blockClasses(data), withGlyphs, carry, block);
 }
 
+// Notes where first's date, marker and form glyph stand, for those it has
+// not found yet, from a block of the line at line (without its glyphs):
+// of its glyph leads, only those up to the first that makes a form are
+// looked up.
+FORMTEXT_ALWAYS_INLINE void noteFirstMarks(const unsigned char* line, const BlockMarks& block,
+                                           FirstMarks& first) {
+  constexpr std::size_t npos = std::string_view::npos;
+  if (first.date == npos && block.dates != 0) first.date = block.base + lowestBit(block.dates);
+  if (first.marker == npos && block.markers != 0)
+    first.marker = block.base + lowestBit(block.markers);
+  for (std::uint64_t c = first.formGlyph == npos ? block.leads : 0; c != 0; c &= c - 1) {
+    const std::size_t at = block.base + lowestBit(c);
+    if (makesFormAt(line + at)) {
+      first.formGlyph = at;
+      break;
+    }
+  }
+}
+
 }  // namespace formtext
 
 #endif  // FORMTEXT_TEXT_BLOCK_STEP_H_

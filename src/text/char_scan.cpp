@@ -205,43 +205,24 @@ bool MarkScanner::next(BlockMarks& block) {
 
 LineMarks::LineMarks(PaddedView line) : line_(line) {
   constexpr std::size_t npos = std::string_view::npos;
-  auto take = [](std::size_t& at, const BlockMarks& block, std::uint64_t found) {
-    if (at == npos && found != 0) at = block.base + lowestBit(found);
-  };
-  auto note = [&](const BlockMarks& block) {
-    take(first_.date, block, block.dates);
-    take(first_.formGlyph, block, block.formGlyphs);
-    take(first_.marker, block, block.markers);
-  };
-  // Each block of the line, up to kKept, is there to be scanned; of its
-  // glyph leads, only those up to the first that makes a form are looked
-  // up.
+  // Each block of the line, up to kKept, is there to be scanned.
   bool carry = false;
   const std::size_t blocks = (line.size() + 63) / 64;
   kept_ = blocks < kKept ? blocks : kKept;
+  const auto* p = reinterpret_cast<const unsigned char*>(line.data());
   for (std::size_t b = 0; b < kept_; ++b) {
-    BlockMarks& block = blocks_[b];
-    stepBlock(line, b * 64, false, carry, block);
-    take(first_.date, block, block.dates);
-    take(first_.marker, block, block.markers);
-    if (first_.formGlyph != npos) continue;
-    const auto* p = reinterpret_cast<const unsigned char*>(line.data()) + block.base;
-    for (std::uint64_t c = block.leads; c != 0; c &= c - 1) {
-      const unsigned i = lowestBit(c);
-      if (makesFormAt(p + i)) {
-        first_.formGlyph = block.base + i;
-        break;
-      }
-    }
+    stepBlock(line, b * 64, false, carry, blocks_[b]);
+    noteFirstMarks(p, blocks_[b], first_);
   }
   carry_ = carry;  // for reads past the kept blocks
   if (allKept()) return;
   // A longer line is scanned on until all three are found.
   MarkScanner scanner(line, kept_ * 64, carry);
+  scanner.skipGlyphs();
   for (BlockMarks block;
        (first_.date == npos || first_.formGlyph == npos || first_.marker == npos) &&
        scanner.next(block);)
-    note(block);
+    noteFirstMarks(p, block, first_);
 }
 
 }  // namespace formtext

@@ -29,23 +29,11 @@ class ShortLineMarks {
   // kMostBytes - 64 and at most kMostBytes bytes, so that it has kBlocks
   // blocks.
   FORMTEXT_ALWAYS_INLINE explicit ShortLineMarks(PaddedView line) : line_(line) {
-    constexpr std::size_t npos = std::string_view::npos;
     const auto* p = reinterpret_cast<const unsigned char*>(line.data());
     bool carry = false;
     for (std::size_t b = 0; b < kBlocks; ++b) {
-      BlockMarks& block = blocks_[b];
-      stepBlock(line, b * 64, false, carry, block);
-      if (first_.date == npos && block.dates != 0)
-        first_.date = block.base + lowestBit(block.dates);
-      if (first_.marker == npos && block.markers != 0)
-        first_.marker = block.base + lowestBit(block.markers);
-      for (std::uint64_t c = first_.formGlyph == npos ? block.leads : 0; c != 0; c &= c - 1) {
-        const std::size_t at = block.base + lowestBit(c);
-        if (makesFormAt(p + at)) {
-          first_.formGlyph = at;
-          break;
-        }
-      }
+      stepBlock(line, b * 64, false, carry, blocks_[b]);
+      noteFirstMarks(p, blocks_[b], first_);
     }
   }
 
