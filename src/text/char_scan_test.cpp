@@ -178,8 +178,8 @@ void expectShortMarksAsLineMarks(std::mt19937& rng) {
       EXPECT_EQ(one.formGlyphs, other.formGlyphs) << round;
       EXPECT_EQ(one.dates, other.dates) << round;
       EXPECT_EQ(one.markers, other.markers) << round;
-      EXPECT_EQ(mine.block(b).dates, theirs.keptBlocks()[b].dates) << round;
-      EXPECT_EQ(mine.block(b).markers, theirs.keptBlocks()[b].markers) << round;
+      EXPECT_EQ(mine.keptBlocks()[b].dates, theirs.keptBlocks()[b].dates) << round;
+      EXPECT_EQ(mine.keptBlocks()[b].markers, theirs.keptBlocks()[b].markers) << round;
     }
   }
 }

@@ -40,8 +40,9 @@ class ShortLineMarks {
   PaddedView padded() const { return line_; }
   std::string_view line() const { return line_.text(); }
   const FirstMarks& first() const { return first_; }
-  // Block b, without its glyphs.
-  const BlockMarks& block(std::size_t b) const { return blocks_[b]; }
+  // The blocks, without their glyphs, as LineMarks keeps them.
+  const BlockMarks* keptBlocks() const { return blocks_.data(); }
+  static constexpr std::size_t keptCount() { return kBlocks; }
   // Block b with its glyphs and without the marks before from, as
   // LineMarks::visit hands it.
   FORMTEXT_ALWAYS_INLINE BlockMarks blockFrom(std::size_t b, std::size_t from) const {

@@ -128,40 +128,14 @@ void writeLongItem(const LineMarks& marks, std::string_view date, bool form, con
   out.commit(writer.at);
 }
 
-// writeRewritten into out, date being a DateText's view, written straight
-// into the buffer's free bytes, with room for the most the line can grow.
-// No edit lies before from or the hit, so the walk starts at the block of
-// the first.
-void writeItem(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
-               std::size_t from, OutputSink& out) {
-  const std::size_t n = marks.line().size();
-  const std::size_t first = std::min(from, hit.at);
-  if (!marks.allKept()) {
-    writeLongItem(marks, date, form, hit, first, out);
-    return;
-  }
-  const std::size_t room = ItemWriter::roomFor(n, date.size());
-  if (room > out.capacity()) {
-    auto copy = [&out](std::string_view span) { out.writeSpan(span); };
-    auto insert = [&out](std::string_view piece) { out.write(piece); };
-    writeRewritten(marks, date, form, hit, from, copy, insert);
-    return;
-  }
-  ItemWriter writer{marks.line().data(), date, form, hit, out.reserve(room), 0};
-  if (first < n) {
-    const BlockMarks* blocks = marks.keptBlocks();
-    for (std::size_t b = first / ItemWriter::kMove; b < marks.keptCount(); ++b)
-      writer.edit(blocks[b]);
-  }
-  writer.copyTo(n);
-  out.commit(writer.at);
-}
-
-// writeItem for a short line.
-template <std::size_t kBlocks>
-FORMTEXT_ALWAYS_INLINE void writeItem(const ShortLineMarks<kBlocks>& marks, std::string_view date,
-                                      bool form, const ClickHit& hit, std::size_t from,
-                                      OutputSink& out) {
+// writeRewritten into out, date being a DateText's view, for a line whose
+// every block marks keeps (ShortLineMarks, or LineMarks where allKept):
+// written straight into the buffer's free bytes, with room for the most the
+// line can grow. No edit lies before from or the hit, so the walk starts
+// at the block of the first.
+template <typename Marks>
+FORMTEXT_ALWAYS_INLINE void writeKeptItem(const Marks& marks, std::string_view date, bool form,
+                                          const ClickHit& hit, std::size_t from, OutputSink& out) {
   const std::size_t n = marks.line().size();
   const std::size_t room = ItemWriter::roomFor(n, date.size());
   if (room > out.capacity()) {
@@ -172,10 +146,27 @@ FORMTEXT_ALWAYS_INLINE void writeItem(const ShortLineMarks<kBlocks>& marks, std:
   ItemWriter writer{marks.line().data(), date, form, hit, out.reserve(room), 0};
   const std::size_t first = std::min(from, hit.at);
   if (first < n) {
-    for (std::size_t b = first / ItemWriter::kMove; b < kBlocks; ++b) writer.edit(marks.block(b));
+    for (std::size_t b = first / ItemWriter::kMove; b < marks.keptCount(); ++b)
+      writer.edit(marks.keptBlocks()[b]);
   }
   writer.copyTo(n);
   out.commit(writer.at);
+}
+
+void writeItem(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
+               std::size_t from, OutputSink& out) {
+  if (marks.allKept()) {
+    writeKeptItem(marks, date, form, hit, from, out);
+  } else {
+    writeLongItem(marks, date, form, hit, std::min(from, hit.at), out);
+  }
+}
+
+template <std::size_t kBlocks>
+FORMTEXT_ALWAYS_INLINE void writeItem(const ShortLineMarks<kBlocks>& marks, std::string_view date,
+                                      bool form, const ClickHit& hit, std::size_t from,
+                                      OutputSink& out) {
+  writeKeptItem(marks, date, form, hit, from, out);
 }
 
 }  // namespace
