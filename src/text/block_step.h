@@ -13,15 +13,11 @@
 #include <cstring>
 #include <string_view>
 
-#if (defined(__SSE2__) || defined(_M_X64)) && !defined(FORMTEXT_SCALAR)
-#include <emmintrin.h>
-#define FORMTEXT_BLOCK_STEP_SSE2 1
-#endif
-
 #include "text/always_inline.h"
 #include "text/byte_classes.h"
 #include "text/char_scan.h"
 #include "text/glyphs.h"
+#include "text/kernel_set.h"
 #include "text/padded_view.h"
 
 namespace formtext {
@@ -44,7 +40,7 @@ inline bool makesFormAt(const unsigned char* p) { return kTrailKinds.kind[p[1]] 
 
 // byteClasses, inside the block step.
 FORMTEXT_ALWAYS_INLINE ByteClasses blockClasses(const unsigned char* p) {
-#ifdef FORMTEXT_BLOCK_STEP_SSE2
+#ifdef FORMTEXT_SSE2
   // The lead range 0x81-0x9F, 0xE0-0xFC is one range once bit 5 is
   // flipped (0xA1-0xDC); adding 0xDF moves it to the bottom of the signed
   // bytes, where one comparison takes it.

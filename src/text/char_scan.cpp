@@ -7,21 +7,9 @@
 #include "text/block_step.h"
 #include "text/byte_classes.h"
 #include "text/glyphs.h"
-
-// FORMTEXT_SCALAR (the "scalar" preset) runs every scan on the scalar
-// kernels, so that the tests hold them to the vector ones' answers.
-#if (defined(__SSE2__) || defined(_M_X64)) && !defined(FORMTEXT_SCALAR)
-#define FORMTEXT_SSE2 1
-#include <emmintrin.h>
-#endif
+#include "text/kernel_set.h"
 
 namespace formtext {
-
-namespace {
-
-constexpr unsigned char kLead = kGlyphLeadByte;
-
-}  // namespace
 
 namespace {
 
@@ -31,7 +19,7 @@ unsigned editOpeners16(const unsigned char* p);
 
 // Whether the pair at p, which an opener starts, is a candidate.
 inline bool editPairAt(const unsigned char* p) {
-  return p[0] == kLead ? makesFormAt(p) : p[1] == ']';
+  return p[0] == kGlyphLeadByte ? makesFormAt(p) : p[1] == ']';
 }
 
 }  // namespace
@@ -102,7 +90,7 @@ GlyphTrails glyphTrailsSse2(const unsigned char* p) {
 
 FORMTEXT_ALWAYS_INLINE unsigned editOpeners16Sse2(const unsigned char* p) {
   const __m128i x = load(p);
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(eq(x, kLead), eq(x, '['))));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(eq(x, kGlyphLeadByte), eq(x, '['))));
 }
 
 std::uint64_t lineFeedMask(const unsigned char* p) {
@@ -159,7 +147,7 @@ GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsScalar(p); }
 namespace {
 unsigned editOpeners16(const unsigned char* p) {
   unsigned opens = 0;
-  for (unsigned i = 0; i < 16; ++i) opens |= unsigned{p[i] == kLead || p[i] == '['} << i;
+  for (unsigned i = 0; i < 16; ++i) opens |= unsigned{p[i] == kGlyphLeadByte || p[i] == '['} << i;
   return opens;
 }
 }  // namespace

@@ -8,18 +8,14 @@
 
 #include <cstddef>
 
-#if (defined(__SSE2__) || defined(_M_X64)) && !defined(FORMTEXT_SCALAR)
-#include <emmintrin.h>
-#define FORMTEXT_LANES_SSE2 1
-#endif
-
 #include "text/always_inline.h"
+#include "text/kernel_set.h"
 
 namespace formtext {
 
 // Bit i set where p[i] is a line feed, for the 16 bytes at p.
 FORMTEXT_ALWAYS_INLINE unsigned lineFeeds16(const char* p) {
-#ifdef FORMTEXT_LANES_SSE2
+#ifdef FORMTEXT_SSE2
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))));
 #else
@@ -39,7 +35,7 @@ struct HeadLanes {
 };
 FORMTEXT_ALWAYS_INLINE HeadLanes headLanes32(const char* p) {
   HeadLanes lanes{0, 0, 0, 0};
-#ifdef FORMTEXT_LANES_SSE2
+#ifdef FORMTEXT_SSE2
   // Unsigned lo <= x <= hi, by one wrapping subtraction.
   auto inRange = [](__m128i x, char lo, char hi) {
     const __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
