@@ -52,13 +52,6 @@ inline __m128i eq(__m128i x, unsigned char c) {
   return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c)));
 }
 
-// Unsigned lo <= x <= hi, by one wrapping subtraction.
-inline __m128i inRange(__m128i x, unsigned char lo, unsigned char hi) {
-  const __m128i width = _mm_set1_epi8(static_cast<char>(hi - lo));
-  const __m128i t = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(lo)));
-  return _mm_cmpeq_epi8(_mm_max_epu8(t, width), width);
-}
-
 inline std::uint64_t bits(__m128i m, std::size_t lane) {
   return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m)))
          << (16 * lane);
@@ -109,16 +102,6 @@ LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
   return masks;
 }
 
-WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t bytes) {
-  WhiteSpaceAnd masks{0, 0};
-  for (std::size_t lane = 0; lane < bytes / 16; ++lane) {
-    const __m128i x = load(p + 16 * lane);
-    masks.whiteSpace |= bits(_mm_or_si128(eq(x, ' '), inRange(x, '\t', '\r')), lane);
-    masks.equal |= bits(eq(x, c), lane);
-  }
-  return masks;
-}
-
 // SSE2 serves every x86-64 processor.
 GlyphTrails glyphTrails(const unsigned char* p) { return glyphTrailsSse2(p); }
 
@@ -162,15 +145,6 @@ LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
   LineFeedsAnd masks{0, 0};
   for (unsigned i = 0; i < 64; ++i) {
     masks.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
-    masks.equal |= std::uint64_t{p[i] == c} << i;
-  }
-  return masks;
-}
-
-WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t bytes) {
-  WhiteSpaceAnd masks{0, 0};
-  for (unsigned i = 0; i < bytes; ++i) {
-    masks.whiteSpace |= std::uint64_t{isWhiteSpace(static_cast<char>(p[i]))} << i;
     masks.equal |= std::uint64_t{p[i] == c} << i;
   }
   return masks;

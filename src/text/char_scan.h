@@ -59,15 +59,6 @@ struct LineFeedsAnd {
 };
 LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c);
 
-// For the first `bytes` bytes at p (16, 32, 48 or 64): bit i of
-// whiteSpace set where p[i] is white space, and of equal where p[i] is c;
-// the bits from `bytes` on are 0.
-struct WhiteSpaceAnd {
-  std::uint64_t whiteSpace;
-  std::uint64_t equal;
-};
-WhiteSpaceAnd whiteSpaceAnd(const unsigned char* p, unsigned char c, std::size_t bytes);
-
 // The trail bytes of a block from its lead mask, given whether its first
 // byte is a trail (the carry); sets carry for the next block. This is the
 // escape scan of JSON parsers, lead bytes for backslashes: one subtraction

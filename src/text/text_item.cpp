@@ -255,20 +255,27 @@ FORMTEXT_ALWAYS_INLINE bool findHeadWords(std::uint64_t blank, std::uint64_t kno
 }
 
 // Words 1 and 3 as plain decimals, from a white-space mask of the first
-// kBytes bytes at p, where both end within them; false for anything else.
-// The same mask finds the first double quote, where it stands in them.
+// kBytes bytes at p (32 or 64), where both end within them; false for
+// anything else. The same masks find the first double quote, where it
+// stands in them.
 template <std::size_t kBytes>
 bool headNumbersIn(const unsigned char* p, std::size_t n, double& one, double& three,
                    std::size_t* quote) {
+  static_assert(kBytes == 32 || kBytes == 64, "the head's lanes come 32 bytes at a time");
+  const auto* text = reinterpret_cast<const char*>(p);
+  std::uint64_t whiteSpace = 0, quotes = 0;
+  for (std::size_t at = 0; at < kBytes; at += 32) {
+    const HeadLanes lanes = headLanes32(text + at);
+    whiteSpace |= std::uint64_t{lanes.whiteSpace} << at;
+    quotes |= std::uint64_t{lanes.quote} << at;
+  }
   const std::uint64_t known =
       kBytes < 64 ? bitsBelow(static_cast<unsigned>(kBytes)) : ~std::uint64_t{0};
   const std::uint64_t inLine = n < 64 ? bitsBelow(static_cast<unsigned>(n)) : ~std::uint64_t{0};
-  const WhiteSpaceAnd masks = whiteSpaceAnd(p, '"', kBytes);
-  const std::uint64_t quotes = masks.equal & inLine;
+  quotes &= inLine;
   if (quote != nullptr && quotes != 0) *quote = lowestBit(quotes);
   HeadWords words;
-  if (!findHeadWords((masks.whiteSpace | ~inLine) & known, known, words)) return false;
-  const auto* text = reinterpret_cast<const char*>(p);
+  if (!findHeadWords((whiteSpace | ~inLine) & known, known, words)) return false;
   return readPlainDecimal(text + words.first, text + words.end1, one) != nullptr &&
          readPlainDecimal(text + words.third, text + words.end3, three) != nullptr;
 }
