@@ -35,12 +35,9 @@ void readHeaderRecord(std::string_view line, ExchangeHeader& header, StepLabel& 
 
 // True for a line that pass two writes as it is: no state record, no text
 // item, not hq. Its only step is the text item search, whose label it
-// leaves. The first byte decides; of an empty line, the line end after it.
-inline bool passesUnchangedFrom(char first) {
-  return first != kItemKeyStart && first != kHeaderKeyStart;
-}
+// leaves. The first byte decides; an empty line passes.
 inline bool passesUnchanged(std::string_view line) {
-  return line.empty() || passesUnchangedFrom(line[0]);
+  return line.empty() || (line[0] != kItemKeyStart && line[0] != kHeaderKeyStart);
 }
 
 // The line as pass two writes it when it is no text item: "hq" answered
