@@ -13,8 +13,4 @@ void LineAnswerer::line(std::string_view line, OutputSink& out) {
   answerRecords(line, out, nullptr);
 }
 
-bool LineAnswerer::isPlainTextItem(std::string_view line) {
-  return isTextItem(line) && !mayHoldDateOrForm(PaddedView::promised(line));
-}
-
 }  // namespace formtext

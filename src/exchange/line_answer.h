@@ -48,20 +48,22 @@ class LineAnswerer {
   template <typename Record>
   FORMTEXT_NOINLINE std::size_t sweep(const char* base, std::size_t start, std::size_t end,
                                       OutputSink& out, Record&& record) {
+    bool candidate = false;  // the line that did not pass is a text item, with a pair
     return sweepLines(
         base, start, end,
-        [this](std::string_view line) {
+        [this, &candidate](std::string_view line) {
           if (passesUnchanged(line)) {
             label.set(Step::kTextItemSearch);
             return true;
           }
-          if (!isPlainTextItem(line)) return false;
+          candidate = isTextItem(line);
+          if (!candidate || mayHoldDateOrForm(PaddedView::promised(line))) return false;
           label.set(Step::kGlyphSearch);  // where a text item's steps end
           return true;
         },
         out,
         [&](std::string_view line) {
-          if (!isTextItem(line)) return record(line);
+          if (!candidate) return record(line);
           candidateItem(line, out);
           return true;
         },
@@ -77,9 +79,6 @@ class LineAnswerer {
   StepLabel& label;  // the step under way, or the last one begun
 
  private:
-  // A text item with no candidate pair, which line writes as it is; line
-  // is in a reader's window. Out of line: the sweep's loop stays small.
-  static bool isPlainTextItem(std::string_view line);
   // line for a text item that holds a candidate pair.
   void candidateItem(std::string_view line, OutputSink& out) {
     label.set(Step::kTextItemSearch);
