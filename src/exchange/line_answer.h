@@ -48,22 +48,23 @@ class LineAnswerer {
   template <typename Record>
   FORMTEXT_NOINLINE std::size_t sweep(const char* base, std::size_t start, std::size_t end,
                                       OutputSink& out, Record&& record) {
-    bool candidate = false;  // the line that did not pass is a text item, with a pair
+    // Whether the line that did not pass is a text item (then one with a pair).
+    bool textItem = false;
     return sweepLines(
         base, start, end,
-        [this, &candidate](std::string_view line) {
+        [this, &textItem](std::string_view line) {
           if (passesUnchanged(line)) {
             label.set(Step::kTextItemSearch);
             return true;
           }
-          candidate = isTextItem(line);
-          if (!candidate || mayHoldDateOrForm(PaddedView::promised(line))) return false;
+          textItem = isTextItem(line);
+          if (!textItem || mayHoldDateOrForm(PaddedView::promised(line))) return false;
           label.set(Step::kGlyphSearch);  // where a text item's steps end
           return true;
         },
         out,
         [&](std::string_view line) {
-          if (!candidate) return record(line);
+          if (!textItem) return record(line);
           candidateItem(line, out);
           return true;
         },

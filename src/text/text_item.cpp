@@ -385,7 +385,7 @@ FORMTEXT_NOINLINE void rewriteMarked(PaddedView padded, const ExchangeHeader& he
 void rewriteCandidateItem(PaddedView padded, const ExchangeHeader& header, const TextState& state,
                           StepLabel& label, ItemContext& context, OutputSink& out,
                           ItemResult* result) {
-  // One scan finds what the steps ask.
+  // A line of one or two blocks holds its marks whole.
   if (padded.size() <= ShortLineMarks<1>::kMostBytes) {
     rewriteMarked<ShortLineMarks<1>>(padded, header, state, label, context, out, result);
   } else if (padded.size() <= ShortLineMarks<2>::kMostBytes) {
