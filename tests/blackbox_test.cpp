@@ -74,12 +74,7 @@ class BlackBoxTest : public ::testing::Test {
   // removed first, so that it cannot pass for this run's answer.
   ToolRun run(bool keepOutput = false) {
     if (!keepOutput) fs::remove(dir_ / "r_temp.txt");
-    int status = runIn(dir_, tool_, root_ / "console");
-    // formtext itself always ends with 0. Under Wine a start now and then
-    // fails under load, so it is tried once more there; a Linux executable
-    // gets no second start, which could hide a crash.
-    if (status != 0 && std::getenv("FORMTEXT_UNDER_WINE") != nullptr)
-      status = runIn(dir_, tool_, root_ / "console");
+    const int status = runIn(dir_, tool_, root_ / "console");
     // The tool's temporary file never stays behind, whatever the run did.
     for (const auto& entry : fs::directory_iterator(dir_)) {
       const std::string name = entry.path().filename().string();

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,12 +75,33 @@ inline bool commandFromEnv(const char* variable, std::string& command) {
 
 // Runs command in dir with stdout and stderr into console, or stderr into
 // errors when given; gives the exit status (-1 when it did not exit).
+//
+// Under Wine (FORMTEXT_UNDER_WINE set) a start now and then fails under
+// load: wine ends with a status that is not 0 before the program has
+// written a byte. Such a run is started once more, and said on stderr.
+// The programs under test never end so without a word (formtext always
+// ends with 0, formtext-explain says why it fails), so a silent failure is
+// never their answer; a run that wrote anything, and every run of a Linux
+// executable, counts as it ended.
 inline int runIn(const fs::path& dir, const std::string& command, const fs::path& console,
                  const fs::path& errors = {}) {
   std::string line = "cd '" + dir.string() + "' && " + command + " >'" + console.string() + "' " +
                      (errors.empty() ? std::string("2>&1") : "2>'" + errors.string() + "'");
-  int raw = std::system(line.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  auto once = [&] {
+    int raw = std::system(line.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  auto silent = [&] {
+    std::error_code ec;
+    return fs::file_size(console, ec) == 0 && (errors.empty() || fs::file_size(errors, ec) == 0);
+  };
+  int status = once();
+  if (status != 0 && std::getenv("FORMTEXT_UNDER_WINE") != nullptr && silent()) {
+    std::fprintf(stderr, "wine ended %d without a word; started once more: %s\n", status,
+                 command.c_str());
+    status = once();
+  }
+  return status;
 }
 
 // A copy of the executable that command starts ("wine X ..." or "X ...") in
