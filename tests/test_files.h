@@ -77,11 +77,13 @@ inline bool commandFromEnv(const char* variable, std::string& command) {
 // errors when given; gives the exit status (-1 when it did not exit).
 //
 // Under Wine (FORMTEXT_UNDER_WINE set) a start now and then fails under
-// load: wine ends with a status that is not 0 before the program has
-// written a byte. Such a run is started once more, and said on stderr.
-// The programs under test never end so without a word (formtext always
-// ends with 0, formtext-explain says why it fails), so a silent failure is
-// never their answer; a run that wrote anything, and every run of a Linux
+// load, more often while another Windows program holds a file: wine ends
+// with 1 before the program has written a byte, or with a status such as
+// 127 after the program wrote all it had to say. Such a run is started once
+// more, and that is said on stderr. The programs under test never end so:
+// formtext always ends with 0, and formtext-explain ends with 0, 1 or 2 and
+// says why it fails. So a run that ends with more than 2, or not with 0 and
+// without a word, is Wine's; every other run, and every run of a Linux
 // executable, counts as it ended.
 inline int runIn(const fs::path& dir, const std::string& command, const fs::path& console,
                  const fs::path& errors = {}) {
@@ -96,9 +98,9 @@ inline int runIn(const fs::path& dir, const std::string& command, const fs::path
     return fs::file_size(console, ec) == 0 && (errors.empty() || fs::file_size(errors, ec) == 0);
   };
   int status = once();
-  if (status != 0 && std::getenv("FORMTEXT_UNDER_WINE") != nullptr && silent()) {
-    std::fprintf(stderr, "wine ended %d without a word; started once more: %s\n", status,
-                 command.c_str());
+  if (std::getenv("FORMTEXT_UNDER_WINE") != nullptr && (status > 2 || (status != 0 && silent()))) {
+    std::fprintf(stderr, "wine ended with %d%s; started once more: %s\n", status,
+                 status > 2 ? "" : " without a word", command.c_str());
     status = once();
   }
   return status;
