@@ -80,13 +80,13 @@ inline bool commandFromEnv(const char* variable, std::string& command) {
 // the program runs: about one start in a few thousand, wine cannot map the
 // shared user data at its fixed address, which something else took by
 // chance, and ends with 1 without a word (its "err:" line is off under
-// WINEDEBUG=-all). Under load it has also ended with 127 after the program
-// wrote all it had to say. Such a run is started once more, and that is
-// said on stderr. The programs under test never end so: formtext always
-// ends with 0, and formtext-explain ends with 0, 1 or 2 and says why it
-// fails. So a run that ends with more than 2, or not with 0 and without a
-// word, is Wine's; every other run, and every run of a Linux executable,
-// counts as it ended.
+// WINEDEBUG=-all). Under load it may also end with 127 after the program
+// has written all it had to say. Such a run is started once more, and
+// that is said on stderr. The programs under test never end so: formtext
+// always ends with 0, and formtext-explain ends with 0, 1 or 2 and says
+// why it fails. So a run that ends with more than 2, or not with 0 and
+// without a word, is Wine's; every other run, and every run of a Linux
+// executable, counts as it ended.
 inline int runIn(const fs::path& dir, const std::string& command, const fs::path& console,
                  const fs::path& errors = {}) {
   std::string line = "cd '" + dir.string() + "' && " + command + " >'" + console.string() + "' " +
