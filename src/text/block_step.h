@@ -99,11 +99,9 @@ constexpr std::size_t kBlockReach = 64 + 3;
 static_assert(kBlockReach <= 64 + PaddedView::kPadding,
               "a padded view lets a block step read in place");
 
-// The marks of the block at p, whose first bits (valid) belong to the text,
-// from its classes; left bytes of the text, and kBlockReach in all, are
-// readable from p. A few glyph leads, as ordinary text has, are looked up
-// one by one, many by a mask; without withGlyphs, none. Dates and markers
-// are few, so each opener's word is looked at on its own.
+// Sets the glyphs and form glyphs of the block at p from its leads. A few
+// glyph leads, as ordinary text has, are looked up one by one, many by a
+// mask.
 FORMTEXT_ALWAYS_INLINE void markGlyphs(const unsigned char* p, BlockMarks& block) {
   std::uint64_t c = block.leads, glyphs = 0, formGlyphs = 0;
   for (int looked = 0; c != 0 && looked < 6; c &= c - 1, ++looked) {
@@ -122,6 +120,10 @@ FORMTEXT_ALWAYS_INLINE void markGlyphs(const unsigned char* p, BlockMarks& block
   }
 }
 
+// The marks of the block at p, whose first bits (valid) belong to the text,
+// from its classes; left bytes of the text, and kBlockReach in all, are
+// readable from p. The glyphs are set only withGlyphs. Dates and markers
+// are few, so each opener's word is looked at on its own.
 FORMTEXT_ALWAYS_INLINE void markBlock(const unsigned char* p, std::size_t left, std::uint64_t valid,
                                       const ByteClasses& m, bool withGlyphs, bool& carry,
                                       BlockMarks& block) {
