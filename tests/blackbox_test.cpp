@@ -50,6 +50,27 @@ std::string replaced(std::string_view text, std::string_view from, std::string_v
   return out.append(text.substr(start));
 }
 
+// An answer with each date that the iso style writes, "[2027-1-3]", as
+// "[date]": the answers of two runs that a midnight may part compare so.
+std::string undated(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  for (std::size_t open = text.find('['); open != std::string_view::npos;
+       open = text.find('[', open + 1)) {
+    const std::size_t close = text.find(']', open);
+    if (close == std::string_view::npos) break;
+    const std::string_view inside = text.substr(open + 1, close - open - 1);
+    if (inside.empty() || std::count(inside.begin(), inside.end(), '-') != 2 ||
+        inside.find_first_not_of("0123456789-") != std::string_view::npos)
+      continue;
+    out.append(text.substr(start, open - start)).append("[date]");
+    start = open = close;
+    ++start;
+  }
+  return out.append(text.substr(start));
+}
+
 struct ToolRun {
   int status = -1;
   std::string console;  // stdout and stderr together
@@ -501,31 +522,46 @@ std::string styledToday(std::string_view style) {
   return "R" + std::to_string(year) + "." + mm + "." + dd;  // wareki-short
 }
 
+// The click half a unit right of the button that follows "[" date "]".
+std::string clickRightOf(const std::string& date) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < date.size(); ++characters) {
+    const auto c = static_cast<unsigned char>(date[i]);
+    i += (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+  }
+  const double button =
+      4.0 + static_cast<double>(date.size()) + 3.0 + static_cast<double>(characters);
+  return std::to_string(button + 0.5);
+}
+
 // Each style fills "[]", and the glyph right of the date is hit only where
 // the date's bytes and characters both count: the box before the date at
 // 0, "[" date "]", then the button. With width 2 and spacing 1, the button
 // stands at (4 + B) + (3 + C) for a date of B bytes and C characters, and
 // the click lies half a unit right of it.
 TEST_F(BlackBoxTest, EveryDateStyleFillsTheBrackets) {
-  for (const char* style :
-       {"iso", "iso-padded", "slash", "slash-padded", "kanji", "wareki", "wareki-short"}) {
-    SCOPED_TRACE(style);
-    std::string date = styledToday(style);
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < date.size(); ++characters) {
-      const auto c = static_cast<unsigned char>(date[i]);
-      i += (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
-    }
-    const double button =
-        4.0 + static_cast<double>(date.size()) + 3.0 + static_cast<double>(characters);
-    const std::string click = std::to_string(button + 0.5);
+  auto runStyled = [&](const char* style, const std::string& date) {
     const std::string plain = tool_;
     tool_ =
         copyWithSettings(plain, root_ / "bin", std::string("[date]\r\nstyle = ") + style + "\r\n");
-    const std::string in = "hp1ch " + click + "\nhcw 2\nhcd 1\nch 0 0 0 0 \"\x81\xA0[]\x81\x9B\n";
-    input(in);
+    input("hp1ch " + clickRightOf(date) + "\nhcw 2\nhcd 1\nch 0 0 0 0 \"\x81\xA0[]\x81\x9B\n");
     ToolRun result = run();
     tool_ = plain;
+    return result;
+  };
+  for (const char* style :
+       {"iso", "iso-padded", "slash", "slash-padded", "kanji", "wareki", "wareki-short"}) {
+    SCOPED_TRACE(style);
+    std::string date;
+    ToolRun result;
+    // The click is placed by the date's length: a case that spans midnight
+    // is run once more, on the one day it then lies in.
+    for (int tries = 0; tries < 2; ++tries) {
+      date = styledToday(style);
+      result = runStyled(style, date);
+      if (styledToday(style) == date) break;
+    }
+    const std::string click = clickRightOf(date);
     const std::string head = "hp1ch " + click + "\r\nhcw 2\r\nhcd 1\r\nch 0 0 0 0 \"\x81\xA0[";
     EXPECT_EQ(result.output, head + date + "]\x81\x9B^o\x81\x9C\r\n");
   }
@@ -535,13 +571,11 @@ TEST_F(BlackBoxTest, EveryDateStyleFillsTheBrackets) {
        {std::string("[date]\nstyle = reiwa\n"), std::string("style = wareki\n"),
         std::string("\xFF\xFE\x00", 3), large, std::string("[date]\nstlye = wareki\n"),
         std::string("[date]\nstyle\xEF\xBC\x9Dwareki\n")}) {
+    SCOPED_TRACE(settings.substr(0, 40));
     const std::string plain = tool_;
     tool_ = copyWithSettings(plain, root_ / "bin", settings);
-    input("ch 0 0 0 0 \"[]\n");
-    ToolRun result = run();
+    expectOutput("ch 0 0 0 0 \"[]\n", "ch 0 0 0 0 \"[{today}]\r\n");
     tool_ = plain;
-    EXPECT_EQ(result.output, "ch 0 0 0 0 \"[" + styledToday("iso") + "]\r\n")
-        << settings.substr(0, 40);
   }
 }
 
@@ -565,10 +599,18 @@ class FaultTest : public BlackBoxTest {
       fs::remove(dir_ / "r_temp.txt");
     }
     const std::string plain = tool_;
-    tool_ = "env LD_PRELOAD='" + faults_ + "' " + settings + " " + plain;
+    tool_ = "env " + preload() + " " + settings + " " + plain;
     ToolRun result = run(/*keepOutput=*/true);
     tool_ = plain;
     return result;
+  }
+
+  // The fault library in front of whatever the tests run under (a fake
+  // clock, say), which the tool keeps too.
+  std::string preload() const {
+    const char* under = std::getenv("LD_PRELOAD");
+    return "LD_PRELOAD='" + faults_ +
+           (under != nullptr && *under != '\0' ? ":" + std::string(under) : "") + "'";
   }
 
   std::string faults_;
@@ -651,7 +693,8 @@ TEST_F(FaultTest, AnInputWhoseBytesStayGivesTheWholeAnswer) {
         const fs::path other = root_ / "other-name.txt";
         const ToolRun result = runWith(std::string("FAULT_INPUT=") + what + " FAULT_AT=" + at +
                                        " FAULT_WITH='" + other.string() + "'");
-        EXPECT_EQ(result.output, whole);
+        EXPECT_TRUE(undated(result.output) == undated(whole))
+            << "sizes " << result.output.size() << " and " << whole.size();
         fs::permissions(dir_ / "jwc_temp.txt", fs::perms::owner_read | fs::perms::owner_write,
                         fs::perm_options::add);
         fs::remove(other);
@@ -678,10 +721,10 @@ TEST_F(FaultTest, AnInputCopiedUpOnAnOverlayGivesTheWholeAnswer) {
   ASSERT_FALSE(whole.empty());
   EXPECT_FALSE(fs::exists(upper / "jwc_temp.txt"));  // not copied up yet
   const std::string faulty =
-      "env LD_PRELOAD='" + faults_ + "' FAULT_INPUT=open-append FAULT_AT=read:2 " + tool_;
+      "env " + preload() + " FAULT_INPUT=open-append FAULT_AT=read:2 " + tool_;
   EXPECT_EQ(runIn(merged, faulty, root_ / "console"), 0);
   EXPECT_TRUE(fs::exists(upper / "jwc_temp.txt"));  // copied up during the run
-  EXPECT_TRUE(readFile(merged / "r_temp.txt") == whole);
+  EXPECT_TRUE(undated(readFile(merged / "r_temp.txt")) == undated(whole));
   std::system(("umount '" + merged.string() + "'").c_str());
 }
 
@@ -776,24 +819,15 @@ TEST_F(FaultTest, AFileSizeLimitLeavesNoAnswer) {
   EXPECT_FALSE(fs::exists(dir_ / "r_temp.txt"));
 }
 
+// A signal midway through the answer (after its second write) removes the
+// temporary file, and the earlier answer is gone too: no answer at all.
 TEST_F(FaultTest, ATerminatedRunLeavesNoTemporaryFile) {
-  input("hp1ch 1 0\nhcw 2\nhcd 0\n" +
-        repeated("lg 1 2 3 4 1 1\nch 0 0 9 0 \"\x81\x9B[]\n", 2'000'000));  // 64 MB
-  writeFile(dir_ / "r_temp.txt", "an earlier answer\r\n");
+  input(largeDrawing('o'));
   for (const char* signal : {"TERM", "INT", "HUP"}) {
     SCOPED_TRACE(signal);
-    const std::string command = "cd '" + dir_.string() + "' && { " + tool_ +
-                                " & pid=$!; sleep 0.05; kill -" + signal +
-                                " $pid; wait $pid; } >/dev/null 2>&1";
-    std::system(command.c_str());
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "jwc_temp.txt" || name == "r_temp.txt") << "left behind: " << name;
-    }
-    // Ended before it finished: no answer, and never the earlier one.
-    if (fs::exists(dir_ / "r_temp.txt")) {
-      EXPECT_GT(fs::file_size(dir_ / "r_temp.txt"), 64u << 20);
-    }
+    const ToolRun result = runWith(std::string("FAULT_AT=write:2 FAULT_RAISE=") + signal);
+    EXPECT_NE(result.status, 0);        // ended by the signal, not by itself
+    EXPECT_FALSE(result.outputExists);  // run() finds no other file
   }
 }
 
@@ -858,7 +892,11 @@ TEST_F(BlackBoxTest, OnlyTemporaryFilesOfRunsSurelyOverAreRemoved) {
   waitpid(child, nullptr, 0);
   const bool wine = std::getenv("FORMTEXT_UNDER_WINE") != nullptr;
   const std::string dead = std::to_string(child), live = std::to_string(getpid());
-  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(20);
+  // Every file's time is set from the C library's clock, which the tool
+  // reads too (a fake clock included): none counts on the file system's.
+  const auto now =
+      std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::time(nullptr)));
+  const auto old = now - std::chrono::minutes(20);
   const struct {
     std::string name;
     bool old, stays;
@@ -873,7 +911,7 @@ TEST_F(BlackBoxTest, OnlyTemporaryFilesOfRunsSurelyOverAreRemoved) {
   for (const auto& row : table) {
     if (wine && row.name.find(live) != std::string::npos) continue;
     writeFile(dir_ / row.name, "going on");
-    if (row.old) fs::last_write_time(dir_ / row.name, old);
+    fs::last_write_time(dir_ / row.name, row.old ? old : now);
   }
   input("hq\n");
   runIn(dir_, tool_, root_ / "console");
@@ -886,20 +924,18 @@ TEST_F(BlackBoxTest, OnlyTemporaryFilesOfRunsSurelyOverAreRemoved) {
 
 // What a run killed without a chance to clean up leaves names this machine:
 // the next run removes it at once.
-TEST_F(BlackBoxTest, AKilledRunsTemporaryFileGoesWithTheNextRun) {
-  if (std::getenv("FORMTEXT_UNDER_WINE") != nullptr)
-    GTEST_SKIP() << "kill -9 ends Wine, not the run";
-  input("hp1ch 1 0\nhcw 2\nhcd 0\n" +
-        repeated("lg 1 2 3 4 1 1\nch 0 0 9 0 \"\x81\x9B[]\n", 2'000'000));  // 64 MB
-  const std::string command = "cd '" + dir_.string() + "' && { " + tool_ +
-                              " & pid=$!; sleep 0.1; kill -KILL $pid; wait $pid; } >/dev/null 2>&1";
-  std::system(command.c_str());
+TEST_F(FaultTest, AKilledRunsTemporaryFileGoesWithTheNextRun) {
+  input(largeDrawing('o'));
+  const std::string command = "cd '" + dir_.string() + "' && env " + preload() +
+                              " FAULT_AT=write:1 FAULT_RAISE=KILL " + tool_ + " >/dev/null 2>&1";
+  EXPECT_NE(std::system(command.c_str()), 0);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir_)) {
     const std::string name = entry.path().filename().string();
     if (name.ends_with(".tmp")) left.push_back(name);
   }
   ASSERT_EQ(left.size(), 1u) << "the killed run left its file";
+  EXPECT_GT(fs::file_size(dir_ / left[0]), 0u) << "killed after its first write";
   input("hq\n");
   const ToolRun result = run();  // run() finds no file but the two
   EXPECT_EQ(result.output, "hd\r\n");

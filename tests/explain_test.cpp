@@ -547,7 +547,15 @@ TEST_F(ExplainTest, TheBundledExample) {
     ++cells;
     if (svg.compare(at, 25, "<rect class=\"cell hit\" x=") == 0) ++hits;
   }
-  EXPECT_EQ(cells, 12u + 14u + 18u);
+  // The third form's date is the run's own: one cell for each of its
+  // characters (the iso style writes one-byte ones).
+  const std::string stamped = "written: cv 15 10 30 0 \"確認 [";
+  const std::size_t from = text.find(stamped);
+  ASSERT_NE(from, std::string::npos) << text;
+  const std::size_t date = from + stamped.size();
+  const std::size_t dateCells = text.find(']', date) - date;
+  EXPECT_GE(dateCells, 8u) << text;  // as 2027-1-3
+  EXPECT_EQ(cells, 12u + 14u + 8u + dateCells);
   EXPECT_EQ(hits, 2u);
   EXPECT_NE(svg.find("<line class=\"click\""), std::string::npos);
   EXPECT_NE(svg.find("data-x=\"17.5\""), std::string::npos);

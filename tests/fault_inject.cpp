@@ -19,10 +19,11 @@
 //                                        write over it; rename: the file
 //                                        moved over it; link: the second
 //                                        name; rename-back: where it goes
-//   FAULT_RAISE=TERM|INT|HUP             that signal, raised after the write
+//   FAULT_RAISE=TERM|INT|HUP|KILL        that signal, raised after the write
 //                                        FAULT_AT=write:N names, or with
 //                                        FAULT_AT=temporary right after a
-//                                        .tmp file is made
+//                                        .tmp file is made (KILL: a run
+//                                        ended with no chance to clean up)
 //   FAULT_WRITE_LIMIT=N                  writes to any other file fail with
 //                                        ENOSPC once N bytes are written
 //   FAULT_NO_TEMPORARY=1                 no new .tmp file can be created
@@ -30,8 +31,11 @@
 // Not shipped, and built only with the tests.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <stdarg.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,12 +72,28 @@ void copyOver(const char* from, int to) {
   ::close(in);
 }
 
+// Waits until the clock that stamps file times has passed the input's
+// last change, so that the change made next shows in the file's times.
+// Asks the kernel itself: a preloaded fake clock must not move this.
+void waitForTheFileClock() {
+  struct stat info {};
+  if (::syscall(SYS_fstat, inputFd, &info) != 0) return;
+  const auto later = [](const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+  };
+  const timespec last = later(info.st_ctim, info.st_mtim) ? info.st_ctim : info.st_mtim;
+  timespec now{};
+  do {
+    ::sched_yield();
+    ::syscall(SYS_clock_gettime, CLOCK_REALTIME_COARSE, &now);
+  } while (!later(now, last));
+}
+
 void act() {
   if (done || env("FAULT_INPUT") == nullptr) return;
   done = true;
   const std::string_view what = env("FAULT_INPUT");
-  // A clock tick of its own, so that the change shows in the file's times.
-  ::usleep(20000);
+  waitForTheFileClock();
   if (what == "truncate") {
     struct stat info {};
     if (::fstat(inputFd, &info) != 0 || ::truncate("jwc_temp.txt", info.st_size / 2) != 0)
@@ -113,7 +133,10 @@ void raiseAt(std::string_view when) {
   const char* value = env("FAULT_AT");
   if (name == nullptr || value == nullptr || std::string_view(value) != when) return;
   const std::string_view signal(name);
-  std::raise(signal == "INT" ? SIGINT : signal == "HUP" ? SIGHUP : SIGTERM);
+  std::raise(signal == "INT"    ? SIGINT
+             : signal == "HUP"  ? SIGHUP
+             : signal == "KILL" ? SIGKILL
+                                : SIGTERM);
 }
 
 bool at(std::string_view when) {

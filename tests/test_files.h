@@ -86,7 +86,9 @@ inline bool commandFromEnv(const char* variable, std::string& command) {
 // always ends with 0, and formtext-explain ends with 0, 1 or 2 and says
 // why it fails. So a run that ends with more than 2, or not with 0 and
 // without a word, is Wine's; every other run, and every run of a Linux
-// executable, counts as it ended.
+// executable, counts as it ended. Each second start is also noted as a
+// line in the file FORMTEXT_WINE_RESTARTS names, where it is set, so that
+// the step that runs the cases can say how often Wine failed to start.
 inline int runIn(const fs::path& dir, const std::string& command, const fs::path& console,
                  const fs::path& errors = {}) {
   std::string line = "cd '" + dir.string() + "' && " + command + " >'" + console.string() + "' " +
@@ -103,6 +105,9 @@ inline int runIn(const fs::path& dir, const std::string& command, const fs::path
   if (std::getenv("FORMTEXT_UNDER_WINE") != nullptr && (status > 2 || (status != 0 && silent()))) {
     std::fprintf(stderr, "wine ended with %d%s; started once more: %s\n", status,
                  status > 2 ? "" : " without a word", command.c_str());
+    if (const char* tally = std::getenv("FORMTEXT_WINE_RESTARTS")) {
+      std::ofstream(tally, std::ios::app) << status << ' ' << command << '\n';
+    }
     status = once();
   }
   return status;
