@@ -5,8 +5,10 @@ formtext's peak memory (maximum resident set size, by GNU time). Each cp
 writes a new r_temp.txt (the one before is removed, untimed), and each
 formtext run meets cp's as the earlier answer.
 
-Usage: run.py [--tool build/formtext] [--runs 7] [--scale 1] [--keep DIR]
-              [--cpus LIST] [--only NAME,...]
+Usage: run.py [--tool build/formtext] [--against OLD] [--runs 7] [--scale 1]
+              [--keep DIR] [--cpus LIST] [--only NAME,...]
+--against runs an earlier build of formtext too, in the same rounds, and
+adds its median time and the ratio of the two.
 --cpus runs both commands on one fixed CPU set (taskset -c LIST, such as
 0, 0-1 or 0-3), so that the ratio holds for a machine of that many cores.
 Not part of the test suite: machines are noisy, so only ratios from one
@@ -44,13 +46,17 @@ def peak_memory(argv, cwd):
     return int(out.strip().splitlines()[-1]) * 1024
 
 
-def measure(tool, source, runs, pin):
+def measure(tool, source, runs, pin, against=None):
     work = tempfile.mkdtemp(prefix="formtext-bench-")
     try:
         shutil.copyfile(source, os.path.join(work, "jwc_temp.txt"))
-        tool_times, cp_times = [], []
+        tool_times, cp_times, old_times = [], [], []
         answer = os.path.join(work, "r_temp.txt")
         for i in range(runs + 1):  # the first round warms the caches
+            if against:
+                o = timed(pin + [against], work)
+                if i > 0:
+                    old_times.append(o)
             t = timed(pin + [tool], work)
             # cp writes a new file each time, so that its time is a plain
             # copy's whatever the tool left behind; the tool meets cp's file
@@ -61,7 +67,8 @@ def measure(tool, source, runs, pin):
                 tool_times.append(t)
                 cp_times.append(c)
         peak = peak_memory(pin + [tool], work)
-        return statistics.median(tool_times), statistics.median(cp_times), peak
+        old = statistics.median(old_times) if against else None
+        return statistics.median(tool_times), statistics.median(cp_times), peak, old
     finally:
         shutil.rmtree(work)
 
@@ -69,6 +76,7 @@ def measure(tool, source, runs, pin):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", default=os.path.join(ROOT, "build", "formtext"))
+    parser.add_argument("--against", help="an earlier formtext, run in the same rounds")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("--keep", help="directory for the generated files")
@@ -77,6 +85,7 @@ def main():
     args = parser.parse_args()
     pin = ["taskset", "-c", args.cpus] if args.cpus else []
     tool = os.path.abspath(args.tool)
+    against = os.path.abspath(args.against) if args.against else None
     data = args.keep or tempfile.mkdtemp(prefix="formtext-workloads-")
     if not os.path.exists(os.path.join(data, "host-1m.txt")):  # the last one written
         subprocess.run([sys.executable, os.path.join(HERE, "workloads.py"), data,
@@ -99,12 +108,14 @@ def main():
     if args.only:
         wanted = args.only.split(",")
         workloads = [w for w in workloads if os.path.basename(w[1])[:-4] in wanted]
-    print(f"| workload | size | formtext | cp | ratio | formtext ms/MB | peak memory |")
-    print(f"|---|---:|---:|---:|---:|---:|---:|")
+    earlier = " earlier | formtext / earlier |" if against else ""
+    print(f"| workload | size | formtext |{earlier} cp | ratio | formtext ms/MB | peak memory |")
+    print(f"|---|---:|---:|{'---:|---:|' if against else ''}---:|---:|---:|---:|")
     for name, path in workloads:
         size = os.path.getsize(path)
-        t, c, peak = measure(tool, path, args.runs, pin)
-        print(f"| {name} | {size / 2**20:.2f} MiB | {t * 1000:.1f} ms | {c * 1000:.1f} ms "
+        t, c, peak, old = measure(tool, path, args.runs, pin, against)
+        versus = f" {old * 1000:.1f} ms | {t / old:.2f} |" if against else ""
+        print(f"| {name} | {size / 2**20:.2f} MiB | {t * 1000:.1f} ms |{versus} {c * 1000:.1f} ms "
               f"| {t / c:.2f} | {t * 1000 / (size / 2**20):.2f} | {peak / 2**20:.1f} MiB |",
               flush=True)
     explain = os.path.join(os.path.dirname(tool), "formtext-explain")

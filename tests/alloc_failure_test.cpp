@@ -1,9 +1,7 @@
 // Every allocation of a realistic run failed in turn: allocation number N
 // throws std::bad_alloc, for N = 1, 2, ... until a run needs fewer than N.
 // Each run must end with the lines before the failing one and the label of
-// the step under way, which is reported without allocating; or, where the
-// allocation failed in the one read that serves both passes, whole, as
-// the two passes that then answer it meet no failure.
+// the step under way, which is reported without allocating.
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -94,7 +92,7 @@ std::optional<Step> stepOfLabel(std::string_view label) {
 
 struct FailedInTurn {
   long long points = 0;   // allocations failed in turn
-  long long whole = 0;    // of them, runs that were answered whole all the same
+  long long whole = 0;    // of them, runs that were answered whole all the same (none may be)
   std::set<Step> labels;  // the labels the others ended with
 };
 
@@ -146,18 +144,17 @@ FailedInTurn failEachAllocation(const std::string& input) {
 }
 
 TEST(AllocFailureTest, EveryAllocationFailedInTurnEndsWithALabel) {
-  // Header records first: one read answers it, and answers again where it
-  // failed.
+  // Header records first, as the host writes them, and a click record
+  // after the form items.
   const FailedInTurn first = failEachAllocation(realisticInput());
   EXPECT_GT(first.points, 5);
-  EXPECT_EQ(first.whole, first.points);
-  // A click record after the form items: the two passes answer it, after
-  // a first read that found it.
+  EXPECT_EQ(first.whole, 0);
   const FailedInTurn late = failEachAllocation(realisticInput() + "hp1ch 12 0\n");
-  EXPECT_GT(late.whole, 0);
+  EXPECT_EQ(late.whole, 0);
   // Memory runs out only where something is stored: the tables, the class
   // line, and the window for the next line (under the label of the line
   // before it, or the empty one before the first line).
+  EXPECT_EQ(first.labels, late.labels);
   EXPECT_EQ(late.labels, (std::set<Step>{Step::kNone, Step::kWidthRecord, Step::kSpacingRecord,
                                          Step::kClassRecord}));
   RecordProperty("allocation_points", static_cast<int>(first.points + late.points));

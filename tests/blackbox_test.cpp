@@ -624,37 +624,25 @@ std::string largeDrawing(char glyph) {
 }
 
 TEST_F(FaultTest, AnInputThatChangesUnderTheRunGivesNoAnswer) {
-  // One read answers the drawing; a click record at its end takes that read
-  // and then the two passes, each a read of its own.
-  const std::string late = "hp1ch 2 0\n";
-  const struct {
-    const char* settings;
-    bool lateClick;
-  } table[] = {
-      {"FAULT_INPUT=truncate FAULT_AT=read:1", false},  // right after the open
-      {"FAULT_INPUT=truncate FAULT_AT=read:2", false},  // in the one read
-      {"FAULT_INPUT=rewrite FAULT_AT=read:2", false},
-      {"FAULT_INPUT=rewrite FAULT_AT=write:1", false},  // after it
-      {"FAULT_INPUT=truncate FAULT_AT=rewind", true},   // before pass one
-      {"FAULT_INPUT=truncate FAULT_AT=again:2", true},  // in pass one or two
-      {"FAULT_INPUT=rewrite FAULT_AT=rewind", true},
-      {"FAULT_INPUT=rewrite FAULT_AT=again:2", true},
-      {"FAULT_INPUT=rewrite FAULT_AT=write:1", true},
-  };
-  for (const auto& row : table) {
-    SCOPED_TRACE(row.settings);
-    const std::string original = largeDrawing('o') + (row.lateClick ? late : "");
-    const std::string other = largeDrawing('b') + (row.lateClick ? late : "");
-    ASSERT_EQ(original.size(), other.size());  // the same size, other bytes
-    writeFile(root_ / "other.txt", other);
-    input(original);
-    const ToolRun result =
-        runWith(std::string(row.settings) + " FAULT_WITH='" + (root_ / "other.txt").string() + "'");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(result.outputExists);
-    EXPECT_EQ(result.output.size(), 0u);
+  // A drawing larger than a pass's window is read twice, once a pass.
+  for (const char* what : {"truncate", "rewrite"}) {
+    for (const char* at : {"read:1", "read:2", "rewind", "again:2", "write:1"}) {
+      const std::string settings = std::string("FAULT_INPUT=") + what + " FAULT_AT=" + at;
+      SCOPED_TRACE(settings);  // after the open, in pass one, between the passes, in pass two
+      const std::string original = largeDrawing('o');
+      const std::string other = largeDrawing('b');
+      ASSERT_EQ(original.size(), other.size());  // the same size, other bytes
+      writeFile(root_ / "other.txt", other);
+      input(original);
+      const ToolRun result =
+          runWith(settings + " FAULT_WITH='" + (root_ / "other.txt").string() + "'");
+      EXPECT_EQ(result.status, 0);
+      EXPECT_TRUE(result.outputExists);
+      EXPECT_EQ(result.output.size(), 0u);
+    }
   }
-  // A small input, read once: a change after its one read is seen too.
+  // A small input, read once for both passes: a change after that read
+  // is seen too.
   input("hq\n");
   writeFile(root_ / "other.txt", "hq\nx\n");
   EXPECT_EQ(runWith("FAULT_INPUT=rewrite FAULT_AT=write:1 FAULT_WITH='" +

@@ -59,13 +59,10 @@ void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPos
       });
 }
 
-// Pass two on one thread, over every line of the source read again.
-void passTwo(ByteSource& source, const InputSeen& seen, LineAnswerer& answerer, OutputSink& out,
+// Pass two, over every line of lines: the input from its first byte.
+void passTwo(LineReader& lines, std::size_t limit, LineAnswerer& answerer, OutputSink& out,
              RunPosition& at, RunObserver* observer) {
   at = {2, 0};
-  const std::size_t limit = seen.size;
-  source.rewind();
-  LineReader lines(source, limit, seen.longest + windowFor(limit));
   auto keepAll = [](std::string_view) { return true; };
   if (observer) {
     // Watched, every line is seen on its own.
@@ -110,61 +107,10 @@ bool stepFails(Run&& run) {
   return false;
 }
 
-// The most that one read for both passes holds at once for a long line:
-// the rest of the input from there. More goes to the two passes, whose
-// window holds the longest line alone.
-constexpr std::size_t kMostHeld = std::size_t{32} << 20;
+}  // namespace
 
-// How the one read for both passes ended.
-enum class OneRead {
-  kAnswered,  // every line is answered
-  kStopped,   // the answer is begun but not whole: the two passes answer
-};
-
-// Both passes in one read, for an input whose header records all stand
-// before the first line whose answer reads the header, as the host writes
-// them. It stops at a header record after such a line, at a step that
-// failed (a header record after it may change what the failure reports)
-// and at a line longer than it may hold.
-OneRead answerInOneRead(ByteSource& source, std::size_t limit, const DateSource& today,
-                        DateStyle style, OutputSink& out) {
-  bool stopped = false, endedEarly = false;
-  const bool failed = stepFails([&] {
-    RunDate date(today, style);
-    ExchangeHeader header;
-    StepLabel label;
-    label.set(kAfterPassOne);
-    LineAnswerer answerer(header, date, label);
-    LineReader lines(source, limit, windowFor(limit));
-    auto stop = [&] {
-      stopped = true;
-      lines.stop();
-    };
-    auto gather = [&](std::string_view line) {
-      if (answerGathering(line, header, answerer, out)) return true;
-      stop();
-      return false;
-    };
-    lines.forEachSwept(
-        [&](std::string_view) {
-          if (lines.holdRest(kMostHeld)) return true;
-          stop();
-          return false;
-        },
-        [&](const char* base, std::size_t start, std::size_t end) {
-          return answerer.sweep(base, start, end, out, gather);
-        },
-        gather);
-    endedEarly = lines.endedEarly();
-  });
-  if (failed || stopped) return OneRead::kStopped;
-  if (endedEarly) throw InputLost();
-  return OneRead::kAnswered;
-}
-
-// The two passes, each over the whole input.
-void twoPasses(ByteSource& source, std::size_t limit, const DateSource& today, DateStyle style,
-               OutputSink& out, RunObserver* observer) {
+void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
+                    RunObserver* observer, DateStyle style) {
   StepLabel label;
   RunPosition at;
   ExchangeHeader header;
@@ -175,35 +121,26 @@ void twoPasses(ByteSource& source, std::size_t limit, const DateSource& today, D
     // Fewer bytes than pass one was told of: the file changed under it.
     if (lines->endedEarly()) throw InputLost();
     const InputSeen seen{lines->inputSize(), lines->longestLine()};
-    lines.reset();  // its window goes before pass two's come
     headerShown = true;
     if (observer) observer->headerRead(header, 0);
+    // A window that holds the whole input serves pass two as it is; else
+    // the input is read again, in a window that holds its longest line.
+    if (!lines->rewindHeld()) {
+      lines.reset();  // its window goes before pass two's comes
+      source.rewind();
+      lines.emplace(source, seen.size, seen.longest + windowFor(seen.size));
+    }
     RunDate date(today, style);
     LineAnswerer answerer(header, date, label);
-    passTwo(source, seen, answerer, out, at, observer);
+    passTwo(*lines, seen.size, answerer, out, at, observer);
   });
-  if (!failed) return;
-  out.write(labelText(label));
-  if (observer == nullptr) return;
-  if (!headerShown) observer->headerRead(header, at.line);
-  observer->failed(at.pass, at.line, label.step());
-}
-
-}  // namespace
-
-void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
-                    RunObserver* observer, DateStyle style) {
-  // One read serves both passes where it can; a watched run sees the
-  // header before the lines, so it takes the two passes.
-  if (observer == nullptr) {
-    if (answerInOneRead(source, limit, today, style, out) == OneRead::kAnswered) {
-      out.flush();
-      return;
+  if (failed) {
+    out.write(labelText(label));
+    if (observer != nullptr) {
+      if (!headerShown) observer->headerRead(header, at.line);
+      observer->failed(at.pass, at.line, label.step());
     }
-    if (!out.restart()) throw AnswerLost();
-    source.rewind();
   }
-  twoPasses(source, limit, today, style, out, observer);
   out.flush();
 }
 
@@ -260,9 +197,6 @@ int runExchange() {
     answerInto(answer, readSettings().dateStyle);
   } catch (const InputLost&) {
     // No half answer from an input that could not be read to the end.
-    answer.discard();
-  } catch (const AnswerLost&) {
-    // Nor from one begun twice where the first could not be taken back.
     answer.discard();
   } catch (...) {
     // Memory ran out before the run began, or a fault of the tool: lines

@@ -24,14 +24,9 @@ inline constexpr const char* kOutputFileName = "r_temp.txt";
 // with CR LF. When a step fails (a number that does not read, memory
 // exhausted) the label of that step follows the lines written so far, with
 // no line end, and the run stops. Always flushes out before returning.
-// Where every header record stands before the first line whose answer
-// reads the header, as the host writes them, one read serves both passes.
 // Throws InputLost when the source cannot be read to the end or changed
-// between the passes, and AnswerLost where an answer begun in that one
-// read had to start again and out could not; any other exception is a
-// fault of the tool.
-// An observer sees the header, then every line in order, so a run with
-// one takes the two passes.
+// between the passes; any other exception is a fault of the tool.
+// An observer sees the header, then every line in order.
 // Every "[]" gets the date in style.
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
                     RunObserver* observer = nullptr, DateStyle style = DateStyle::kIso);

@@ -55,7 +55,9 @@ TEST(ExchangeBytesTest, AFailureEndsTheOutputWithItsLabel) {
       std::string("hcw 2\r\nhcd 0\r\nc\r\nd\r\n") + std::string(stepInfo(Step::kHeadX).label));
 }
 
-TEST(ExchangeBytesTest, OneReadAnswersAsTheTwoPasses) {
+// Header records hold for every line wherever they stand, before or after
+// the items, and a failure is the one the rules give.
+TEST(ExchangeBytesTest, HeaderRecordsHoldWhereverTheyStand) {
   const std::string radio =
       "ch 0 0 20 0 \"\x81\x9B"
       "A\x81\x9B"
@@ -184,11 +186,12 @@ class ChangingSource : public ByteSource {
 };
 
 TEST(ExchangeSourceTest, AnInputThatEndsEarlyOrChangesBetweenThePassesIsLost) {
-  // A click record after a form item takes two passes; the input changes
-  // at the second read or the third.
-  const std::string_view late = "hcw 2 2\nhcd 0 0\nch 0 0 0 0 \"\x81\xa0\nhp1ch 9\n";
-  const std::string_view cut = "hcw 2 2\nhcd 0 0\n";
-  const std::vector<std::vector<std::string_view>> cases = {{cut}, {late, cut}, {late, late, cut}};
+  // An input larger than a pass's window is read twice; it changes (is
+  // cut) at the first read or the second.
+  const std::string plain = std::string(100'000, 'a') + "\n";
+  const std::string late = "hcw 2 2\nhcd 0 0\nch 0 0 0 0 \"\x81\xa0\n" + plain + "hp1ch 9\n";
+  const std::string cut = "hcw 2 2\nhcd 0 0\n";
+  const std::vector<std::vector<std::string_view>> cases = {{cut}, {late, cut}};
   for (const auto& texts : cases) {
     ChangingSource source(texts);
     std::string out;
@@ -196,14 +199,26 @@ TEST(ExchangeSourceTest, AnInputThatEndsEarlyOrChangesBetweenThePassesIsLost) {
     EXPECT_THROW(exchangeSource(source, late.size(), fixedDate({2026, 12, 24}), sink), InputLost)
         << texts.size();
   }
-  // Read the same three times, it is answered.
+  // Read the same twice, it is answered.
   ChangingSource same({late});
   std::string out;
   {
     StringSink sink(out);
     exchangeSource(same, late.size(), fixedDate({2026, 12, 24}), sink);
   }
-  EXPECT_EQ(out, "hcw 2 2\r\nhcd 0 0\r\nch 0 0 0 0 \"\x81\xa1\r\nhp1ch 9\r\n");
+  EXPECT_EQ(out, "hcw 2 2\r\nhcd 0 0\r\nch 0 0 0 0 \"\x81\xa1\r\n" + plain.substr(0, 100'000) +
+                     "\r\nhp1ch 9\r\n");
+  // A small input is read once: the window that pass one filled serves
+  // pass two, so a change after that read shows only in the file's
+  // identity, which the run checks at its end.
+  const std::string small = "hcw 2 2\nhcd 0 0\nch 0 0 0 0 \"\x81\xa0\nhp1ch 9\n";
+  ChangingSource once({small, cut});
+  std::string answer;
+  {
+    StringSink sink(answer);
+    exchangeSource(once, small.size(), fixedDate({2026, 12, 24}), sink);
+  }
+  EXPECT_EQ(answer, "hcw 2 2\r\nhcd 0 0\r\nch 0 0 0 0 \"\x81\xa1\r\nhp1ch 9\r\n");
 }
 
 // Only the failures of a step become a label; anything else is a fault.

@@ -10,6 +10,4 @@ FileSink::FileSink(std::FILE* file, std::size_t capacity) : OutputSink(capacity)
 
 void FileSink::emit(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file_); }
 
-bool FileSink::startAgain() { return emptyFile(file_); }
-
 }  // namespace formtext

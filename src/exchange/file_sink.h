@@ -23,7 +23,6 @@ class FileSink : public OutputSink {
 
  protected:
   void emit(std::string_view bytes) override;
-  bool startAgain() override;
 
  private:
   std::FILE* file_;

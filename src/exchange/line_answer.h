@@ -72,9 +72,6 @@ class LineAnswerer {
   }
 
   const ExchangeHeader& header() const { return header_; }
-  // True once a line's answer read the header (the click x, the tables):
-  // a header record read after that would change what is written already.
-  bool readHeader() const { return context_.readHeader(); }
 
   TextState state;   // as the records before the next line set it
   StepLabel& label;  // the step under way, or the last one begun
@@ -99,22 +96,6 @@ class LineAnswerer {
   const ExchangeHeader& header_;
   ItemContext context_;
 };
-
-// One line of a run that gathers the header as it answers, in one read for
-// both passes: a header record is read into header, which answerer reads,
-// before its own answer. False, with nothing done, for a header record
-// after a line whose answer read the header; the run then takes the two
-// passes.
-inline bool answerGathering(std::string_view line, ExchangeHeader& header, LineAnswerer& answerer,
-                            OutputSink& out) {
-  if (!line.empty() && line[0] == kHeaderKeyStart && isHeaderRecord(line)) {
-    if (answerer.readHeader()) return false;
-    // Its labels give way to the line's own steps, as in pass two.
-    readHeaderRecord(line, header, answerer.label);
-  }
-  answerer.line(line, out);
-  return true;
-}
 
 }  // namespace formtext
 

@@ -26,8 +26,13 @@ void LineReader::loadMask(std::size_t at) {
 
 bool LineReader::fill() {
   if (ended_) return false;
+  if (consumed_ == limit_) {
+    ended_ = true;
+    return false;
+  }
   maskValid_ = false;  // the bytes move, and more come behind them
   if (begin_ > 0) {
+    moved_ = true;
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     searched_ -= begin_;
@@ -51,16 +56,17 @@ bool LineReader::fill() {
   return true;
 }
 
-bool LineReader::holdRest(std::size_t most) {
-  const std::size_t rest = (end_ - begin_) + (limit_ - consumed_);
-  if (rest > most) return false;
-  if (rest > capacity_) grow(rest);
+bool LineReader::rewindHeld() {
+  if (!ended_ || endedEarly_ || moved_ || skipping_ || consumed_ != end_) return false;
+  begin_ = searched_ = 0;
+  maskValid_ = false;
   return true;
 }
 
 void LineReader::grow() { grow(capacity_ * 2); }
 
 void LineReader::grow(std::size_t capacity) {
+  if (begin_ > 0) moved_ = true;
   WindowBytes bigger = newWindow(capacity + kSlack);
   std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);
   end_ -= begin_;

@@ -68,14 +68,10 @@ class LineReader {
   template <typename Keep, typename Each, typename Others>
   void forEachFirst(char first, Keep&& keep, Each&& each, Others&& others);
 
-  // Makes the window hold, in one step, everything the input has left, for
-  // a keep that takes a long line whole: true where that is at most most
-  // bytes; else false, and nothing changes.
-  bool holdRest(std::size_t most);
-
-  // Ends the walk of forEach or forEachFirst: no line is handed out after
-  // those of the block being split, and next returns false.
-  void stop() { stopped_ = true; }
+  // Back to the input's first line without reading it again, where the
+  // window holds the whole input from its first byte: true, and the next
+  // line is the first; else false, and nothing changes.
+  bool rewindHeld();
 
   // Where the input ended: the bytes before its 0x1A, its end or the limit.
   std::size_t inputSize() const { return consumed_ - (end_ - begin_); }
@@ -128,7 +124,7 @@ class LineReader {
   bool ended_ = false;
   bool endedEarly_ = false;
   bool skipping_ = false;
-  bool stopped_ = false;
+  bool moved_ = false;  // bytes of the input have left the window
   bool maskValid_ = false;
   std::size_t maskAt_ = 0;
   std::uint64_t lineFeeds_ = 0;
@@ -138,7 +134,6 @@ class LineReader {
 
 template <typename Keep>
 bool LineReader::next(std::string_view& line, Keep&& keep) {
-  if (stopped_) return false;
   if (skipping_ && !skipToLineEnd()) return false;
   for (;;) {
     const char* base = buffer_.get();
@@ -181,7 +176,7 @@ void LineReader::sweep(Keep&& keep, Block&& block, One&& one) {
       const char* base = buffer_.get();
       std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
       std::size_t longest = longest_;
-      for (; q + 64 <= end_ && !stopped_; q += 64) start = block(base, q, start, longest);
+      for (; q + 64 <= end_; q += 64) start = block(base, q, start, longest);
       longest_ = longest;
       begin_ = start;
       searched_ = q;
@@ -196,7 +191,7 @@ void LineReader::sweep(Keep&& keep, Block&& block, One&& one) {
 template <typename Keep, typename Sweep, typename Each>
 void LineReader::forEachSwept(Keep&& keep, Sweep&& sweep, Each&& each) {
   for (;;) {
-    if (!skipping_ && !stopped_) {
+    if (!skipping_) {
       begin_ = searched_ = sweep(static_cast<const char*>(buffer_.get()), begin_, end_);
       maskValid_ = false;
     }

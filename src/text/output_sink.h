@@ -26,13 +26,6 @@ inline void copyFixed(char* to, const char* from) {
   for (std::size_t k = 0; k < n; k += 16) std::memcpy(to + k, from + k, 16);
 }
 
-// An answer that had to be begun again could not be taken back: no answer
-// can be made.
-class AnswerLost : public std::runtime_error {
- public:
-  AnswerLost() : std::runtime_error("the answer could not be begun again") {}
-};
-
 class OutputSink {
  public:
   explicit OutputSink(std::size_t capacity = 1 << 16);
@@ -144,19 +137,9 @@ class OutputSink {
   std::size_t capacity() const { return capacity_; }
   // Hands everything buffered to the destination.
   void flush();
-  // Forgets everything written, buffered or handed on, so that the answer
-  // starts again from nothing; false where the destination cannot.
-  bool restart() {
-    dropBuffered();
-    return startAgain();
-  }
 
  protected:
   virtual void emit(std::string_view bytes) = 0;
-  // Forgets what the destination was handed; false where it cannot.
-  virtual bool startAgain() { return false; }
-  // Forgets what is buffered.
-  void dropBuffered() { used_ = 0; }
 
  private:
   void writeLong(std::string_view bytes);
@@ -180,19 +163,14 @@ class OutputSink {
 class StringSink : public OutputSink {
  public:
   explicit StringSink(std::string& out, std::size_t capacity = 1 << 16)
-      : OutputSink(capacity), out_(out), start_(out.size()) {}
+      : OutputSink(capacity), out_(out) {}
   ~StringSink() override { flush(); }
 
  protected:
   void emit(std::string_view bytes) override { out_.append(bytes); }
-  bool startAgain() override {
-    out_.resize(start_);
-    return true;
-  }
 
  private:
   std::string& out_;
-  std::size_t start_;  // what out held before
 };
 
 }  // namespace formtext

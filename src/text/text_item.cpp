@@ -217,7 +217,6 @@ const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHe
   // record: read the numbers once per record, not once per item. A class
   // that fails is not kept; the run ends with it.
   if (metricsClass_ != state.classRecords) {
-    readHeader_ = true;
     metricsClass_ = kNoClass;
     metrics_ = selectMetrics(state.classLine, header);
     metricsClass_ = state.classRecords;

@@ -128,9 +128,6 @@ class ItemContext {
   // The characters of the date, once date() gave it.
   std::size_t dateCharacters() const { return date_->characters(); }
   const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
-  // True once metrics read the header: a later change to it would change
-  // what came before.
-  bool readHeader() const { return readHeader_; }
 
  private:
   std::optional<RunDate> own_;
@@ -141,7 +138,6 @@ class ItemContext {
   static constexpr std::uint64_t kNoClass = ~std::uint64_t{0};
   std::uint64_t metricsClass_ = kNoClass;
   TextMetrics metrics_;
-  bool readHeader_ = false;
 };
 
 // Words 1 and 3 of a line (the key is word 0) read as numbers by
