@@ -63,29 +63,12 @@ void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPos
 void passTwo(LineReader& lines, std::size_t limit, LineAnswerer& answerer, OutputSink& out,
              RunPosition& at, RunObserver* observer) {
   at = {2, 0};
-  auto keepAll = [](std::string_view) { return true; };
-  if (observer) {
-    // Watched, every line is seen on its own.
-    ItemResult result;
-    lines.forEachSwept(
-        keepAll, [](const char*, std::size_t start, std::size_t) { return start; },
-        [&](std::string_view line) {
-          ++at.line;
-          answerer.line(line, out, result);
-          observer->lineDone(at.line, PaddedView::promised(line), answerer.state, result);
-        });
-  } else {
-    // Unwatched, no line number is reported.
-    auto answer = [&](std::string_view line) {
-      answerer.line(line, out);
-      return true;
-    };
-    lines.forEachSwept(
-        keepAll,
-        [&](const char* base, std::size_t start, std::size_t end) {
-          return answerer.sweep(base, start, end, out, answer);
-        },
-        answer);
+  ItemResult result;
+  for (std::string_view line; lines.next(line);) {
+    ++at.line;
+    const PaddedView padded = PaddedView::promised(line);
+    answerer.line(padded, out, observer != nullptr ? &result : nullptr);
+    if (observer != nullptr) observer->lineDone(at.line, padded, answerer.state, result);
   }
   // Fewer bytes than pass one saw: the file changed under the run.
   if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();

@@ -33,13 +33,6 @@ inline constexpr Step kAfterPassOne = Step::kSpacingRecord;
 // own label. Does not change the line.
 void readHeaderRecord(std::string_view line, ExchangeHeader& header, StepLabel& label);
 
-// True for a line that pass two writes as it is: no state record, no text
-// item, not hq. Its only step is the text item search, whose label it
-// leaves. The first byte decides; an empty line passes.
-inline bool passesUnchanged(std::string_view line) {
-  return line.empty() || (line[0] != kItemKeyStart && line[0] != kHeaderKeyStart);
-}
-
 // The line as pass two writes it when it is no text item: "hq" answered
 // with "hd", every other line as it is.
 std::string_view answerQuery(std::string_view line);

@@ -2,15 +2,13 @@
 
 namespace formtext {
 
-// Out of line: the sweep's loop over the lines that pass stays small, and
-// a record line's steps inline here.
-void LineAnswerer::line(std::string_view line, OutputSink& out) {
-  if (passesUnchanged(line)) {
-    label.set(Step::kTextItemSearch);
-    out.writeLineSpan(line);  // from the window, readable after it
-    return;
+void LineAnswerer::line(PaddedView line, OutputSink& out, ItemResult* result) {
+  applyStateRecord(line.text(), state, label);
+  if (rewriteTextItem(line, header_, state, label, context_, out, result)) {
+    out.writeLineEnd();
+  } else {
+    out.writeLine(answerQuery(line.text()));
   }
-  answerRecords(line, out, nullptr);
 }
 
 }  // namespace formtext

@@ -22,6 +22,7 @@
 #include "exchange/line_splitter.h"
 #include "platform/platform.h"
 #include "text/char_scan.h"
+#include "text/kernels.h"
 #include "text/padded_view.h"
 
 namespace formtext {
@@ -51,14 +52,6 @@ class LineReader {
   bool next(std::string_view& line) {
     return next(line, [](std::string_view) { return true; });
   }
-
-  // Hands every remaining line on: the complete lines of the window to
-  // sweep(base, start, end), which gives where the first line it did not
-  // take starts (64 bytes past end may be read), and each line that
-  // crosses the window's end, or that sweep left, to each(line), by next's
-  // rules with keep. The path of pass two.
-  template <typename Keep, typename Sweep, typename Each>
-  void forEachSwept(Keep&& keep, Sweep&& sweep, Each&& each);
 
   // Hands the remaining lines that begin with `first` to each(line), by
   // next's rules with keep, and tells others(n) of the n lines that do not,
@@ -185,19 +178,6 @@ void LineReader::sweep(Keep&& keep, Block&& block, One&& one) {
     std::string_view line;
     if (!next(line, keep)) return;
     one(line);
-  }
-}
-
-template <typename Keep, typename Sweep, typename Each>
-void LineReader::forEachSwept(Keep&& keep, Sweep&& sweep, Each&& each) {
-  for (;;) {
-    if (!skipping_) {
-      begin_ = searched_ = sweep(static_cast<const char*>(buffer_.get()), begin_, end_);
-      maskValid_ = false;
-    }
-    std::string_view line;
-    if (!next(line, keep)) return;
-    each(line);
   }
 }
 

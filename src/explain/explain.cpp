@@ -212,7 +212,7 @@ void Explainer::lineDone(std::size_t number, PaddedView padded, const TextState&
     say(result.date.empty() ? words_.noFormNoDate : words_.noForm);
     if (!result.date.empty()) {
       std::string written;
-      writeRewritten(padded, result.date, false, ClickHit{},
+      joinCells(LineMarks(padded), result.date, false, ClickHit{},
                      [&written](std::string_view piece) { written.append(piece); });
       say(fill(words_.written, {quoted(written, whole, words_)}));
     }
@@ -232,11 +232,11 @@ void Explainer::lineDone(std::size_t number, PaddedView padded, const TextState&
   // The text as it is laid out: dates in, markers out, before the flip; it
   // becomes the line as written once the hit glyph is flipped in it.
   std::size_t size = 0;  // first its size, so that it is held once
-  writeRewritten(padded, result.date, true, ClickHit{},
+  joinCells(LineMarks(padded), result.date, true, ClickHit{},
                  [&size](std::string_view piece) { size += piece.size(); });
   std::string edited;
   edited.reserve(size + 4);  // and the flip's bytes
-  writeRewritten(padded, result.date, true, ClickHit{},
+  joinCells(LineMarks(padded), result.date, true, ClickHit{},
                  [&edited](std::string_view piece) { edited.append(piece); });
   const std::size_t hitAt = explainForm(number, edited, result);
   if (result.hit.found()) edited.replace(hitAt, 2, result.hit.glyph->flipped);

@@ -270,7 +270,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       item.metrics = layout.metrics;
       item.headX = layout.headX;
       std::string laidOut;
-      writeRewritten(padded, result.date, true, ClickHit{},
+      joinCells(LineMarks(padded), result.date, true, ClickHit{},
                      [&laidOut](std::string_view piece) { laidOut.append(piece); });
       const std::vector<CharCell> cells =
           layoutCells(laidOut, textStartOf(laidOut), layout.metrics, layout.headX);

@@ -3,7 +3,6 @@
 #include <bit>
 #include <limits>
 
-#include "text/always_inline.h"
 #include "text/byte_classes.h"
 
 namespace formtext {
@@ -26,11 +25,11 @@ std::vector<CharCell> layoutCells(std::string_view text, std::size_t s, const Te
   return cells;
 }
 
-std::size_t clickedCell(const std::vector<CharCell>& cells, double clickX) {
-  for (std::size_t i = cells.size(); i-- > 0;) {
-    if (glyphOf(cells[i].bytes) != nullptr && clickX > cells[i].leftX) return i;
-  }
-  return kNoCell;
+bool metricsRise(const TextMetrics& metrics) {
+  // Finite and not negative, in two comparisons each (false for a NaN).
+  constexpr double kMost = std::numeric_limits<double>::max();
+  return metrics.charWidth >= 0 && metrics.charWidth <= kMost && metrics.charSpacing >= 0 &&
+         metrics.charSpacing <= kMost;
 }
 
 namespace {
@@ -43,13 +42,8 @@ class ClickWalk {
       : layout_(layout),
         clickX_(clickX),
         dateLength_(static_cast<std::int64_t>(layout.dateLength)),
-        dateCharacters_(static_cast<std::int64_t>(layout.dateCharacters)) {
-    const TextMetrics& metrics = layout.metrics;
-    // Finite and not negative, in two comparisons each (false for a NaN).
-    constexpr double kMost = std::numeric_limits<double>::max();
-    rising_ = metrics.charWidth >= 0 && metrics.charWidth <= kMost && metrics.charSpacing >= 0 &&
-              metrics.charSpacing <= kMost;
-  }
+        dateCharacters_(static_cast<std::int64_t>(layout.dateCharacters)),
+        rising_(metricsRise(layout.metrics)) {}
 
   // False where no glyph can be hit: where the metrics rise, no left x lies
   // left of the head x either (each term added to it is not negative, and
@@ -59,7 +53,7 @@ class ClickWalk {
 
   // The next block, with the marks before the text start cleared; false
   // where the walk is over.
-  FORMTEXT_ALWAYS_INLINE bool block(const BlockMarks& block) {
+  bool block(const BlockMarks& block) {
     // A marker's ● goes with it: it is no glyph of the text.
     const std::uint64_t glyphs = block.glyphs & ~((block.markers << 2) | carriedDots_);
     carriedDots_ = block.markers >> 62;
@@ -116,25 +110,11 @@ class ClickWalk {
 
 }  // namespace
 
-ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX) {
+ClickHit toggleAtClick(const LineMarks& marks, const FormLayout& layout, double clickX) {
   ClickWalk walk(layout, clickX);
   if (!walk.needed()) return {};
   marks.visit(layout.textStart, [&walk](const BlockMarks& block) { return walk.block(block); });
   return walk.hit(marks.line());
 }
-
-template <std::size_t kBlocks>
-ClickHit findClickedGlyph(const ShortLineMarks<kBlocks>& marks, const FormLayout& layout,
-                          double clickX) {
-  ClickWalk walk(layout, clickX);
-  if (!walk.needed()) return {};
-  const std::size_t s = layout.textStart;
-  for (std::size_t b = s / 64; b < kBlocks && walk.block(marks.blockFrom(b, s)); ++b) {
-  }
-  return walk.hit(marks.line());
-}
-
-template ClickHit findClickedGlyph(const ShortLineMarks<1>&, const FormLayout&, double);
-template ClickHit findClickedGlyph(const ShortLineMarks<2>&, const FormLayout&, double);
 
 }  // namespace formtext

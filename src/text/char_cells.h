@@ -1,25 +1,20 @@
-// The character cells of a text item and the toggle, in two forms.
+// The character cells of a text item, the click toggle and the join.
 //
-// The rules' form lays the text out in a table of cells, one per character
-// with its left x, and scans it from the last cell for the glyph a click
-// flips (layoutCells, clickedCell): the explanation draws those cells, and
-// the tests hold the tool to them.
-//
-// The tool's form does the same in one forward walk over the line's marks
-// (findClickedGlyph), and writes the item again as spans of its own bytes
-// with at most three kinds of edit: dates filled in, markers removed, the
-// one glyph flipped (writeRewritten). The walk reads the line as it comes
-// from the input. Where the rules stamp dates and remove markers before
-// laying out the text, the walk counts their bytes and characters instead:
-// every date adds its length in bytes and characters after its "[", every
-// marker takes its bytes and characters away. So the character at original
-// position p has the byte offset and index that it would have in the edited
-// text, and its left x is the same double.
+// layoutCells lays a text out in cells, one per character with its left x,
+// as the explanation draws them. The tool does not build the table: one
+// forward walk over the line's marks finds the glyph a click flips
+// (toggleAtClick), and joinCells writes the item again as spans of its own
+// bytes with three kinds of edit: dates filled in, markers removed, the one
+// glyph flipped. Where the rules stamp dates and remove markers before
+// laying out the text, the walk counts their bytes and characters instead,
+// so a character has the byte offset and index that it would have in the
+// edited text, and its left x is the same double.
 #ifndef FORMTEXT_TEXT_CHAR_CELLS_H_
 #define FORMTEXT_TEXT_CHAR_CELLS_H_
 
 #include "text/room.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -27,7 +22,6 @@
 
 #include "text/char_scan.h"
 #include "text/glyphs.h"
-#include "text/short_line_marks.h"
 
 namespace formtext {
 
@@ -73,11 +67,8 @@ class CellWalk {
 std::vector<CharCell> layoutCells(std::string_view text, std::size_t s, const TextMetrics& metrics,
                                   double head);
 
+// No cell: what a search of the cells finds where there is none.
 inline constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
-
-// Visiting the cells from the last, the first glyph whose left x lies
-// strictly left of clickX; kNoCell when there is none.
-std::size_t clickedCell(const std::vector<CharCell>& cells, double clickX);
 
 // How one form item is laid out.
 struct FormLayout {
@@ -97,110 +88,55 @@ struct ClickHit {
   bool found() const { return glyph != nullptr; }
 };
 
+// True where width and spacing are finite and not negative: left x then
+// never decreases along a text and never lies left of the head x.
+bool metricsRise(const TextMetrics& metrics);
+
 // The last glyph of the line's text whose left x lies strictly left of
 // clickX, in the text as edited (dates stamped, markers removed); none when
-// no glyph is left of it, or clickX is not a number. Where width and
-// spacing are finite and not negative, left x never decreases along the
-// text and never lies left of the head x, so the walk ends at the first
-// glyph that the click misses, and a click at or left of the head x needs
-// no walk.
-ClickHit findClickedGlyph(const LineMarks& marks, const FormLayout& layout, double clickX);
-// The same for a short line (short_line_marks.h), of 1 or 2 blocks.
-template <std::size_t kBlocks>
-ClickHit findClickedGlyph(const ShortLineMarks<kBlocks>& marks, const FormLayout& layout,
-                          double clickX);
+// no glyph is left of it, or clickX is not a number.
+ClickHit toggleAtClick(const LineMarks& marks, const FormLayout& layout, double clickX);
 
-// Hands the line to copy(std::string_view) in spans, and what goes between
-// them to insert(std::string_view): every "[]" gets date inside, and, for a
-// form, every marker is removed and the hit glyph flipped. from is where the
-// first "[]" or (for a form) marker stands, npos when there is none; the
-// scan for them starts there.
-template <typename Copy, typename Insert>
-void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
-                    std::size_t from, Copy&& copy, Insert&& insert);
-
-// The same with one writer for both.
+// The line again, in order, as spans and pieces to write(std::string_view):
+// every "[]" gets date inside and, for a form, every marker is removed and
+// the hit glyph flipped.
 template <typename Write>
-void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
-                    std::size_t from, Write&& write);
-
-// The same, scanning the whole line.
-template <typename Write>
-void writeRewritten(PaddedView line, std::string_view date, bool form, const ClickHit& hit,
-                    Write&& write);
+void joinCells(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
+               Write&& write);
 
 // End of the public part. ---------------------------------------------------
 
-// Bytes [from, to) of line, with no bounds check: the walk's positions lie
-// in the line, and a check's throw path keeps the hot loop from inlining.
-inline std::string_view spanOf(std::string_view line, std::size_t from, std::size_t to) {
-  return std::string_view(line.data() + from, to - from);
-}
-
-// The edits of one block, in order, for writeRewritten: copied is where
-// the bytes not yet written begin, and moves past each edit.
-template <typename Copy, typename Insert>
-void rewriteBlock(std::string_view line, const BlockMarks& block, std::string_view date, bool form,
-                  const ClickHit& hit, std::uint64_t hitBit, std::size_t& copied, Copy& copy,
-                  Insert& insert) {
-  std::uint64_t events = block.dates | (form ? block.markers : 0) | hitBit;
-  while (events != 0) {
-    const unsigned i = lowestBit(events);
-    events &= events - 1;
-    const std::size_t at = block.base + i;
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if (block.dates & bit) {
-      copy(spanOf(line, copied, at + 1));  // up to and with "["
-      insert(date);
-      copied = at + 1;
-    } else if (form && (block.markers & bit)) {
-      copy(spanOf(line, copied, at));
-      copied = at + kMarkerBytes;
-    } else {
-      copy(spanOf(line, copied, at));
-      insert(hit.glyph->flipped);
-      copied = at + kGlyphBytes;
-    }
-  }
-}
-
-// The bit of the hit glyph in the block at base; 0 where it lies elsewhere.
-inline std::uint64_t hitBitIn(const ClickHit& hit, std::size_t base) {
-  return hit.found() && hit.at >= base && hit.at - base < 64 ? std::uint64_t{1} << (hit.at - base)
-                                                             : 0;
-}
-
-template <typename Copy, typename Insert>
-void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
-                    std::size_t from, Copy&& copy, Insert&& insert) {
+template <typename Write>
+void joinCells(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
+               Write&& write) {
   const std::string_view line = marks.line();
+  const FirstMarks& first = marks.first();
+  std::size_t from = std::min(first.date, form ? first.marker : std::string_view::npos);
+  if (hit.found()) from = std::min(from, hit.at);
   std::size_t copied = 0;  // bytes before this are written
-  if (hit.found() && (from == std::string_view::npos || hit.at < from)) {
-    copy(spanOf(line, 0, hit.at));
-    insert(hit.glyph->flipped);
-    copied = hit.at + kGlyphBytes;
-  }
   if (from != std::string_view::npos) {
-    marks.visit<false>(from, [&](const BlockMarks& block) {
-      const std::uint64_t hitBit = hit.at >= from ? hitBitIn(hit, block.base) : 0;
-      rewriteBlock(line, block, date, form, hit, hitBit, copied, copy, insert);
+    marks.visit(from, [&](const BlockMarks& block) {
+      std::uint64_t edits = block.dates | (form ? block.markers : 0);
+      if (hit.found() && hit.at - block.base < 64) edits |= std::uint64_t{1} << (hit.at - block.base);
+      for (; edits != 0; edits &= edits - 1) {
+        const std::size_t at = block.base + lowestBit(edits);
+        if (at == hit.at && hit.found()) {
+          write(line.substr(copied, at - copied));
+          write(hit.glyph->flipped);
+          copied = at + kGlyphBytes;
+        } else if ((block.dates >> (at - block.base)) & 1) {
+          write(line.substr(copied, at + 1 - copied));  // up to and with "["
+          write(date);
+          copied = at + 1;
+        } else {
+          write(line.substr(copied, at - copied));
+          copied = at + kMarkerBytes;
+        }
+      }
       return true;
     });
   }
-  copy(spanOf(line, copied, line.size()));
-}
-
-template <typename Write>
-void writeRewritten(const LineMarks& marks, std::string_view date, bool form, const ClickHit& hit,
-                    std::size_t from, Write&& write) {
-  writeRewritten(marks, date, form, hit, from, write, write);
-}
-
-template <typename Write>
-void writeRewritten(PaddedView line, std::string_view date, bool form, const ClickHit& hit,
-                    Write&& write) {
-  writeRewritten(LineMarks(line), date, form, hit, line.empty() ? std::string_view::npos : 0,
-                 write);
+  write(line.substr(copied));
 }
 
 }  // namespace formtext

@@ -18,35 +18,25 @@ namespace {
 #define RADIO "\x81\x9B"
 #define SELECTED "\x81\x9B^o\x81\x9C"
 
-// As the tool does it: one LineMarks for the line, the scan for the edits
-// from the first date or marker on.
+// As the tool does it: one LineMarks for the line, the walk for the hit
+// and the join.
 std::string rewrite(std::string_view line, std::string_view date, const FormLayout& layout,
                     double click) {
   std::string out;
   const PaddedText padded(line);
   const LineMarks marks(padded);
-  const FirstMarks& first = marks.first();
-  const ClickHit hit = findClickedGlyph(marks, layout, click);
-  writeRewritten(marks, date, true, hit, std::min(first.date, first.marker),
-                 [&out](std::string_view piece) { out.append(piece); });
-  // The plain form, scanning the whole line, agrees.
-  std::string plain;
-  writeRewritten(padded, date, true, findClickedGlyph(LineMarks(padded), layout, click),
-                 [&plain](std::string_view piece) { plain.append(piece); });
-  EXPECT_EQ(out, plain);
-  // A short line: its own marks hit the same glyph.
-  auto expectSameHit = [&](const ClickHit& other) {
-    EXPECT_EQ(other.at, hit.at);
-    EXPECT_EQ(other.cell, hit.cell);
-    EXPECT_EQ(other.glyph, hit.glyph);
-    EXPECT_EQ(other.leftX, hit.leftX);
-  };
-  if (line.size() <= ShortLineMarks<1>::kMostBytes) {
-    expectSameHit(findClickedGlyph(ShortLineMarks<1>(padded), layout, click));
-  } else if (line.size() <= ShortLineMarks<2>::kMostBytes) {
-    expectSameHit(findClickedGlyph(ShortLineMarks<2>(padded), layout, click));
-  }
+  joinCells(marks, date, true, toggleAtClick(marks, layout, click),
+            [&out](std::string_view piece) { out.append(piece); });
   return out;
+}
+
+// Visiting the cells from the last, the first glyph whose left x lies
+// strictly left of clickX; kNoCell when there is none: the rules' scan.
+std::size_t clickedCell(const std::vector<CharCell>& cells, double clickX) {
+  for (std::size_t i = cells.size(); i-- > 0;) {
+    if (glyphOf(cells[i].bytes) != nullptr && clickX > cells[i].leftX) return i;
+  }
+  return kNoCell;
 }
 
 // The rules step by step: dates stamped, markers removed, one cell per

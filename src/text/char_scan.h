@@ -12,52 +12,18 @@
 
 #include "text/room.h"
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "text/padded_view.h"
 
 namespace formtext {
 
-// The byte classes a block's marks are found from, bit i for p[i] of the
-// 64 bytes at p. Whether a byte starts a character, and what follows an
-// opener, is worked out from these.
-struct ByteClasses {
-  std::uint64_t lead = 0;       // a byte in the lead range
-  std::uint64_t glyphLead = 0;  // 0x81, the lead byte of every glyph
-  std::uint64_t opener = 0;     // "[" or "^": a date or a marker may start here
-};
-ByteClasses byteClasses(const unsigned char* p);
-
-// Bit i set where p[i + 1] is the second byte of a glyph, for i < 64 (so
-// p[1] to p[64] are read), and in formTrail of one that makes a form.
-struct GlyphTrails {
-  std::uint64_t trail = 0;
-  std::uint64_t formTrail = 0;
-};
-GlyphTrails glyphTrails(const unsigned char* p);
-
-// The kernels above, and the block scan, run on SSE2 on every x86-64
-// processor, and on plain loops elsewhere or in a FORMTEXT_SCALAR build.
-
 // True unless the text surely holds no form glyph and no "[]" at any byte.
 // Its blocks are read where they lie, in the padding.
 bool mayHoldDateOrForm(PaddedView text);
-
-// Bit i set where p[i] is a line feed, for the 64 bytes at p.
-std::uint64_t lineFeedMask(const unsigned char* p);
-
-// For the 64 bytes at p: bit i of lineFeeds set where p[i] is a line
-// feed, and of equal where p[i] is c.
-struct LineFeedsAnd {
-  std::uint64_t lineFeeds;
-  std::uint64_t equal;
-};
-LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c);
 
 // The trail bytes of a block from its lead mask, given whether its first
 // byte is a trail (the carry); sets carry for the next block. This is the
@@ -78,8 +44,6 @@ constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {
 }
 
 // The marks of one block, at character starts only.
-// Left unset until MarkScanner::next fills it: a line keeps several on the
-// stack, and clearing them would cost more than reading them.
 struct BlockMarks {
   std::size_t base;          // text position of bit 0
   std::uint64_t starts;      // a character starts here
@@ -103,16 +67,11 @@ class MarkScanner {
 
   // The next block's marks; false at the end of the text.
   bool next(BlockMarks& block);
-  // From here on, blocks come without their glyphs (glyphs and formGlyphs
-  // 0), for a reader that only edits: what they cost is most of a block
-  // in a text that is full of them.
-  void skipGlyphs() { glyphs_ = false; }
 
  private:
   PaddedView text_;
   std::size_t at_;
   bool carry_ = false;
-  bool glyphs_ = true;
 };
 
 // Bits below bit i.
@@ -149,69 +108,36 @@ struct FirstMarks {
   std::size_t marker = std::string_view::npos;     // ^o●
 };
 
-// The marks of a whole line, block by block from its start, worked out once
-// and then read by every step that needs them. The first kKept blocks are
-// kept, without their glyphs, which only the click walk reads and which it
-// works out from the leads; the later blocks of a longer line are worked
-// out again on each read.
+// The marks of a whole line: its first marks, found when it is made, and
+// its blocks, worked out again on each visit.
 class LineMarks {
  public:
-  static constexpr std::size_t kKept = 8;
-
   // Read in place, as MarkScanner reads.
   explicit LineMarks(PaddedView line);
 
   PaddedView padded() const { return line_; }
   std::string_view line() const { return line_.text(); }
   // The first "[]", form glyph and marker of the line, each at a character
-  // start, found as the blocks are worked out.
+  // start.
   const FirstMarks& first() const { return first_; }
 
   // Calls visit(const BlockMarks&) for each block from the one that holds
   // from (a character start) to the end, in order, with the marks before
-  // from cleared; stops when visit returns false. Without kGlyphs, the
-  // blocks come without their glyphs (glyphs and formGlyphs 0).
-  template <bool kGlyphs = true, typename Visit>
-  void visit(std::size_t from, Visit&& visit) const;
-
-  // The blocks as kept, without their glyphs, in order; every block of the
-  // line where allKept().
-  const BlockMarks* keptBlocks() const { return blocks_.data(); }
-  std::size_t keptCount() const { return kept_; }
-  bool allKept() const { return kept_ * 64 >= line_.size(); }
+  // from cleared; stops when visit returns false.
+  template <typename Visit>
+  void visit(std::size_t from, Visit&& visit) const {
+    MarkScanner scanner(line_, 0);
+    for (BlockMarks block; scanner.next(block);) {
+      if (block.base + 64 <= from) continue;
+      if (block.base <= from) clearMarksBelow(block, static_cast<unsigned>(from - block.base));
+      if (!visit(static_cast<const BlockMarks&>(block))) return;
+    }
+  }
 
  private:
-  // Sets the glyphs of a kept block from its leads.
-  void addGlyphs(BlockMarks& block) const;
-
   PaddedView line_;
-  std::array<BlockMarks, kKept> blocks_;
-  std::size_t kept_ = 0;
   FirstMarks first_;
-  bool carry_ = false;  // into the first block not kept
 };
-
-// End of the public part. ---------------------------------------------------
-
-template <bool kGlyphs, typename Visit>
-void LineMarks::visit(std::size_t from, Visit&& visit) const {
-  const std::size_t first = from / 64;
-  const auto offset = static_cast<unsigned>(from % 64);
-  for (std::size_t b = first; b < kept_; ++b) {
-    BlockMarks block = blocks_[b];
-    if (kGlyphs) addGlyphs(block);
-    if (b == first) clearMarksBelow(block, offset);
-    if (!visit(static_cast<const BlockMarks&>(block))) return;
-  }
-  if (allKept()) return;
-  MarkScanner scanner(line_, kept_ * 64, carry_);
-  if (!kGlyphs) scanner.skipGlyphs();
-  for (BlockMarks block; scanner.next(block);) {
-    if (block.base + 64 <= from) continue;
-    if (block.base <= from) clearMarksBelow(block, static_cast<unsigned>(from - block.base));
-    if (!visit(static_cast<const BlockMarks&>(block))) return;
-  }
-}
 
 }  // namespace formtext
 

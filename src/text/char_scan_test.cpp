@@ -9,7 +9,6 @@
 #include "find_mark.h"
 #include "text/byte_classes.h"
 #include "text/glyphs.h"
-#include "text/short_line_marks.h"
 
 namespace formtext {
 namespace {
@@ -33,42 +32,6 @@ std::string randomText(std::mt19937& rng, std::size_t size) {
                        : static_cast<char>(kBytes[rng() % sizeof kBytes]);
   }
   return text;
-}
-
-// The kernels of this build, held to their contracts byte by byte: in the
-// scalar build the plain loops, else the vector ones.
-TEST(KernelsTest, ClassesAndTrailsAreTheBytesOwn) {
-  auto same = [](const unsigned char* p) {
-    ByteClasses b;
-    GlyphTrails t;
-    for (unsigned i = 0; i < 64; ++i) {
-      const std::uint64_t bit = std::uint64_t{1} << i;
-      if (isLeadByte(static_cast<char>(p[i]))) b.lead |= bit;
-      if (p[i] == 0x81) b.glyphLead |= bit;
-      if (p[i] == '[' || p[i] == '^') b.opener |= bit;
-      const Glyph* glyph = glyphWithTrail(static_cast<char>(p[i + 1]));
-      if (glyph != nullptr) t.trail |= bit;
-      if (glyph != nullptr && glyph->makesForm) t.formTrail |= bit;
-    }
-    const ByteClasses a = byteClasses(p);
-    const GlyphTrails u = glyphTrails(p);
-    ASSERT_EQ(a.lead, b.lead);
-    ASSERT_EQ(a.glyphLead, b.glyphLead);
-    ASSERT_EQ(a.opener, b.opener);
-    ASSERT_EQ(u.trail, t.trail);
-    ASSERT_EQ(u.formTrail, t.formTrail);
-  };
-  std::mt19937 rng(7);
-  for (int round = 0; round < 20000; ++round) {
-    const std::string block = randomText(rng, 65);
-    same(reinterpret_cast<const unsigned char*>(block.data()));
-  }
-  // Every byte value, in every lane.
-  std::string all(256 + 65, '\0');
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i);
-  for (std::size_t at = 0; at < 256; at += 16) {
-    same(reinterpret_cast<const unsigned char*>(all.data()) + at);
-  }
 }
 
 TEST(TrailMaskTest, RunsOfLeadBytesPairUp) {
@@ -135,10 +98,10 @@ TEST(MarkScannerTest, ReadsNothingPastTheTextsEnd) {
   EXPECT_EQ(findMark(bytes, 0, [](const BlockMarks& b) { return b.glyphs; }), 72u);
 }
 
-TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
+TEST(LineMarksTest, FirstMarksAgreeWithTheScan) {
   std::mt19937 rng(13);
   for (int round = 0; round < 2000; ++round) {
-    // Up to 16 blocks: past the kept ones too.
+    // Up to 16 blocks.
     const std::string text = std::string(rng() % 900, 'a') + randomText(rng, rng() % 200);
     const PaddedText padded(text);
     const LineMarks marks(padded);
@@ -147,47 +110,6 @@ TEST(LineMarksTest, FirstMarksAgreeWithTheScanPastTheKeptBlocks) {
     EXPECT_EQ(first.formGlyph, findMark(text, 0, [](const BlockMarks& b) { return b.formGlyphs; }));
     EXPECT_EQ(first.marker, findMark(text, 0, [](const BlockMarks& b) { return b.markers; }));
   }
-}
-
-// A short line has the marks LineMarks gives it, whatever the bytes the
-// padding holds past its end.
-template <std::size_t kBlocks>
-void expectShortMarksAsLineMarks(std::mt19937& rng) {
-  constexpr std::size_t kFewest = ShortLineMarks<kBlocks>::kMostBytes - 63;
-  for (int round = 0; round < 20000; ++round) {
-    const std::string text = randomText(rng, kFewest + rng() % 64);
-    const std::string padded = text + randomText(rng, 67);
-    const PaddedView view = PaddedView::promised(std::string_view(padded.data(), text.size()));
-    const ShortLineMarks<kBlocks> mine(view);
-    const LineMarks theirs(view);
-    ASSERT_EQ(theirs.keptCount(), kBlocks);
-    EXPECT_EQ(mine.first().date, theirs.first().date) << round;
-    EXPECT_EQ(mine.first().formGlyph, theirs.first().formGlyph) << round;
-    EXPECT_EQ(mine.first().marker, theirs.first().marker) << round;
-    const std::size_t from = rng() % text.size();
-    std::vector<BlockMarks> visited;
-    theirs.visit(from, [&visited](const BlockMarks& block) {
-      visited.push_back(block);
-      return true;
-    });
-    ASSERT_EQ(visited.size(), kBlocks - from / 64);
-    for (std::size_t b = from / 64; b < kBlocks; ++b) {
-      const BlockMarks one = mine.blockFrom(b, from), other = visited[b - from / 64];
-      EXPECT_EQ(one.starts, other.starts) << round;
-      EXPECT_EQ(one.glyphs, other.glyphs) << round;
-      EXPECT_EQ(one.formGlyphs, other.formGlyphs) << round;
-      EXPECT_EQ(one.dates, other.dates) << round;
-      EXPECT_EQ(one.markers, other.markers) << round;
-      EXPECT_EQ(mine.keptBlocks()[b].dates, theirs.keptBlocks()[b].dates) << round;
-      EXPECT_EQ(mine.keptBlocks()[b].markers, theirs.keptBlocks()[b].markers) << round;
-    }
-  }
-}
-
-TEST(ShortLineMarksTest, HoldsWhatLineMarksHolds) {
-  std::mt19937 rng(19);
-  expectShortMarksAsLineMarks<1>(rng);
-  expectShortMarksAsLineMarks<2>(rng);
 }
 
 // A text said to hold no date and no form glyph holds none at a character

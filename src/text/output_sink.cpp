@@ -19,11 +19,6 @@ void OutputSink::writeLong(std::string_view bytes) {
   used_ += bytes.size();
 }
 
-void OutputSink::writeManyEmptyLines(std::size_t n) {
-  for (; n >= 64; n -= 64) write(std::string_view(kLineEnds.data(), kLineEnds.size()));
-  write(std::string_view(kLineEnds.data(), 2 * n));
-}
-
 void OutputSink::flush() {
   if (used_ == 0) return;
   std::size_t n = used_;

@@ -140,19 +140,19 @@ class ItemContext {
   TextMetrics metrics_;
 };
 
-// Words 1 and 3 of a line (the key is word 0) read as numbers by
-// readReal. Throws StepFailure where either does not read. The first 64
-// bytes are read where they lie, in the padding. quote, where given, is set
-// to where the first double quote stands, when it stands in the first 64
-// bytes; else left alone.
-void readHeadNumbers(PaddedView line, double& one, double& three, std::size_t* quote = nullptr);
+// Where the text after the first double quote starts; 0 without one.
+inline std::size_t textStart(std::string_view line) {
+  const std::size_t quote = line.find('"');
+  return quote == std::string_view::npos ? 0 : quote + 1;
+}
+
+// Words 1 and 3 of a line (the key is word 0) read as numbers by readReal.
+// Throws StepFailure where either does not read.
+void readHeadNumbers(std::string_view line, double& one, double& three);
 
 // The head x of a form item, x0 - (extent * alignment) / 2 for words 1 and
-// 3, in doubles in this order; quote as readHeadNumbers sets it. Throws
-// StepFailure where either word does not read. At alignment 0, a word 3
-// that is a plain decimal within the first 32 bytes is only checked: the
-// product is then a zero with its sign, which the sign of the word gives.
-double readHeadX(PaddedView line, double alignment, std::size_t* quote);
+// 3, in doubles in this order. Throws StepFailure as readHeadNumbers.
+double readHeadX(std::string_view line, double alignment);
 
 // Pass two, on every line: when it is a text item ("ch " or "cv "), writes
 // it rewritten to out, without its line end: every "[]" gets today's date,
@@ -160,40 +160,10 @@ double readHeadX(PaddedView line, double alignment, std::size_t* quote);
 // the glyph under the click flipped; true. Writes nothing for other lines,
 // and false. All that can fail (the date, the metrics, the head x) comes
 // before the first byte is written. result, where given, tells what it
-// found. Its blocks are read where they lie and its spans copied by
-// fixed-size moves, in the padding.
+// found. Its blocks are read where they lie, in the padding.
 bool rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
                      StepLabel& label, ItemContext& context, OutputSink& out,
                      ItemResult* result = nullptr);
-
-// End of the public part. ---------------------------------------------------
-
-// rewriteTextItem after its first steps, for a text item that
-// mayHoldDateOrForm says may hold a "[]" or a form glyph, with the label
-// at the text item search and result, where given, cleared.
-void rewriteCandidateItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
-                          StepLabel& label, ItemContext& context, OutputSink& out,
-                          ItemResult* result);
-
-// Inline, as pass two runs it for every line that may be a text item: most
-// are written as they are.
-inline bool rewriteTextItem(PaddedView line, const ExchangeHeader& header, const TextState& state,
-                            StepLabel& label, ItemContext& context, OutputSink& out,
-                            ItemResult* result) {
-  label.set(Step::kTextItemSearch);
-  const bool textItem = isTextItem(line.text());
-  if (result != nullptr) *result = {textItem, false, {}, {}, {}};
-  if (!textItem) return false;
-  if (!mayHoldDateOrForm(line)) {
-    // No "[]" and no form glyph at any byte, so none at a character start:
-    // the item is written as it is, and its steps find nothing.
-    label.set(Step::kGlyphSearch);
-    out.writeSpan(line.text());
-    return true;
-  }
-  rewriteCandidateItem(line, header, state, label, context, out, result);
-  return true;
-}
 
 }  // namespace formtext
 

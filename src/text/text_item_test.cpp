@@ -1,6 +1,7 @@
 #include "text/text_item.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -227,101 +228,27 @@ TEST_F(TextItemTest, HeadXWordsMustRead) {
   EXPECT_EQ(rewrite("ch 5[] 0 0 0 \"" RADIO), "ch 5[2027-1-5] 0 0 0 \"" SELECTED);
 }
 
-TEST(HeadNumbersTest, ReadWhereTheyLieAsTheWordsWouldRead) {
-  // readHeadX is held to the words' x0 - (extent * alignment) / 2 too.
-  // What splitWords and readReal make of words 1 and 3, or a throw.
-  auto byWords = [](std::string_view line, double& one, double& three) {
-    const WordSlots words = splitWords(line, 4);
-    one = readReal(words[1]);
-    three = readReal(words[3]);
+// The head x is x0 - (extent * alignment) / 2 of words 1 and 3, bit for
+// bit (the sign of a zero counts), or the failure of a word that does not
+// read.
+TEST(HeadXTest, WordsOneAndThreeGiveTheHead) {
+  const struct {
+    const char* line;
+    double alignment, x;
+  } table[] = {
+      {"ch 12.5 40 30 0 \"a", 0, 12.5}, {"cv\t-3.25  x\t\t7 0", 1, -6.75},
+      {"ch 1e2 0 2e1 0", 2, 80},       {"ch 0x10 0 0x1p3", 1, 12},
+      {"ch 5[] 0 6[] 0", 2, -1},       {"ch -0 0 5 0", 0, -0.0},
+      {"ch 0 0 -5 0", 0, 0.0},         {"ch 1\r 2 3\r", 2, -2},
   };
-  int round = 0;
-  auto same = [&](const std::string& line) {
-    double a1 = 1, a3 = 1, b1 = 2, b3 = 2;
-    bool threwA = false, threwB = false;
-    // What follows the line in the padding must not count.
-    const std::string bytes = line + std::string(64, ++round % 2 ? '"' : '5');
-    std::size_t quote = std::string_view::npos;
-    try {
-      readHeadNumbers(PaddedView::promised(std::string_view(bytes).substr(0, line.size())), a1, a3,
-                      &quote);
-    } catch (const StepFailure&) {
-      threwA = true;
-    }
-    // The first double quote of the line, where it lies in the first 64
-    // bytes and the words read the fast way; none past the line.
-    const std::size_t first = line.find('"');
-    if (quote != std::string_view::npos) {
-      ASSERT_EQ(quote, first) << line;
-    }
-    try {
-      byWords(line, b1, b3);
-    } catch (const StepFailure&) {
-      threwB = true;
-    }
-    ASSERT_EQ(threwA, threwB) << line;
-    // The head x at every alignment, bit for bit, and the same quote.
-    for (double alignment : {0.0, 1.0, 2.0}) {
-      double x = 3;
-      std::size_t quoteX = std::string_view::npos;
-      bool threwX = false;
-      try {
-        x = readHeadX(PaddedView::promised(std::string_view(bytes).substr(0, line.size())),
-                      alignment, &quoteX);
-      } catch (const StepFailure&) {
-        threwX = true;
-      }
-      ASSERT_EQ(threwX, threwB) << line;
-      if (threwX) continue;
-      const double expected = b1 - (b3 * alignment) / 2;
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(expected)) << line;
-      ASSERT_EQ(quoteX, quote) << line;
-    }
-    if (threwA) return;
-    // Bit for bit: the sign of a zero counts.
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(a1), std::bit_cast<std::uint64_t>(b1)) << line;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(a3), std::bit_cast<std::uint64_t>(b3)) << line;
-  };
-  for (const char* line :
-       {"ch 12.5 40 30 0 \"a",
-        "cv\t-3.25  x\t\t7 0",
-        "ch 1e2 0 2e1 0",
-        "ch 0x10 0 0x1p3",
-        "ch 5[] 0 6[] 0",
-        "ch 1.5abc 0 -0 0",
-        "ch -0 0 -5 0",
-        "ch -0 0 5. 0",
-        "ch -0.0 0 +.5 \"",
-        "ch +2 0 .5 0",
-        "ch 123456789012345678 0 1 0",
-        "ch 0.1234567890123456 0 1 0",
-        "ch nan 0 inf",
-        "ch 1 2",
-        "ch",
-        "ch ",
-        "ch 1 2 3",
-        "ch 9007199254740993 0 1",
-        "ch 1\r 2 3\r",
-        "ch 1.e 0 1",
-        "ch - 0 1",
-        "ch 00012.50 0 0.000",
-        "ch 1234567890.5 1234567890.25 12345.5 0 \"a",
-        "ch 1234567890.5 1234567890.25 1234567890.25 12345678901234567890 \"a"}) {
-    same(line);
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.line);
+    const double x = readHeadX(row.line, row.alignment);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(row.x));
   }
-  double one, three;
-  std::size_t quote = std::string_view::npos;
-  readHeadNumbers(PaddedText("ch 12.5 40 30 0 \"a"), one, three, &quote);
-  EXPECT_EQ(quote, 16u);
-  std::mt19937 rng(3);
-  static const char kBytes[] = {' ', ' ', '\t', '\r', '1', '2', '9', '0',
-                                '.', '-', '+',  'e',  'x', 'a', '"'};
-  for (int i = 0; i < 20000; ++i) {
-    std::string line = i % 2 ? "ch " : "cv ";
-    // Every fourth line long enough for word 3 to end past 32 and 64 bytes.
-    for (std::size_t n = rng() % (i % 4 == 0 ? 90 : 30); n > 0; --n)
-      line += kBytes[rng() % sizeof kBytes];
-    same(line);
+  EXPECT_TRUE(std::isnan(readHeadX("ch nan 0 inf", 0)));
+  for (const char* line : {"ch 1 2", "ch", "ch ", "ch - 0 1", "ch x 0 1 0", "ch 1 0 y 0"}) {
+    EXPECT_THROW(readHeadX(line, 0), StepFailure) << line;
   }
 }
 
