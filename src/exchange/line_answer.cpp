@@ -3,11 +3,21 @@
 namespace formtext {
 
 void LineAnswerer::line(PaddedView line, OutputSink& out, ItemResult* result) {
-  applyStateRecord(line.text(), state, label);
+  // A line's first byte tells whether it may be a record of pass two (a
+  // state record or a text item, "c") or the query ("h"); any other line
+  // is written as it is, after the text item search that finds none.
+  const std::string_view text = line.text();
+  if (text.empty() || (text[0] != kItemKeyStart && text[0] != kHeaderKeyStart)) {
+    label.set(Step::kTextItemSearch);
+    if (result != nullptr) *result = {};
+    out.writeLine(text);
+    return;
+  }
+  applyStateRecord(text, state, label);
   if (rewriteTextItem(line, header_, state, label, context_, out, result)) {
     out.writeLineEnd();
   } else {
-    out.writeLine(answerQuery(line.text()));
+    out.writeLine(answerQuery(text));
   }
 }
 

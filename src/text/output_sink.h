@@ -33,6 +33,14 @@ class OutputSink {
   }
   // bytes followed by CR LF, the line end of every output line.
   void writeLine(std::string_view bytes) {
+    if (bytes.size() + 2 <= capacity_ - used_) {  // the common case: one copy
+      char* at = buffer_.get() + used_;
+      std::memcpy(at, bytes.data(), bytes.size());
+      at[bytes.size()] = '\r';
+      at[bytes.size() + 1] = '\n';
+      used_ += bytes.size() + 2;
+      return;
+    }
     write(bytes);
     writeLineEnd();
   }
