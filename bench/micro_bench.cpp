@@ -34,9 +34,9 @@ void BM_FormWalk(benchmark::State& state) {
   layout.metrics = {2, -0.5};
   std::size_t written = 0;
   for (auto _ : state) {
-    const ClickHit hit = findClickedGlyph(LineMarks(text), layout, 1e12);
-    writeRewritten(text, "2026-12-24", true, hit,
-                   [&written](std::string_view piece) { written += piece.size(); });
+    const LineMarks marks(text);
+    joinCells(marks, "2026-12-24", true, toggleAtClick(marks, layout, 1e12),
+              [&written](std::string_view piece) { written += piece.size(); });
     benchmark::DoNotOptimize(written);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.text().size()));
