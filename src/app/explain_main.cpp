@@ -6,41 +6,23 @@
 //                         [--lang ja|en] [FILE]
 // --forms checks every form of the file instead: the zones of its glyphs,
 // and every problem, with an exit status that tells whether it found one.
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "exchange/exchange_run.h"
-#include "explain/encoding_check.h"
-#include "explain/explain.h"
-#include "explain/forms.h"
-#include "explain/svg.h"
+#include "explain/command.h"
+#include "explain/messages.h"
 #include "platform/platform.h"
 
 namespace {
 
 using namespace formtext;
 
-struct Command {
-  std::string input = kInputFileName;
-  std::optional<std::string> svg;
-  std::optional<std::string> out;  // the explanation to a file, for Notepad
-  // --compare BEFORE AFTER: both files, the changed lines marked (for
-  // try-example.bat)
-  std::optional<std::pair<std::string, std::string>> compare;
-  bool all = false;
-  bool detail = false;
-  bool forms = false;
-  bool help = false;
-  bool version = false;
-  Language language = userLanguageIsJapanese() ? Language::kJapanese : Language::kEnglish;
-};
+void err(std::string_view text) { writeUtf8(stderr, text); }
 
 // The command line, or the one-line message of what is wrong with it.
-std::optional<std::string> parse(const std::vector<std::string>& args, Command& command) {
+std::optional<std::string> parse(const std::vector<std::string>& args, ExplainCommand& command) {
   bool haveFile = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -93,276 +75,11 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Command& 
   return std::nullopt;
 }
 
-void err(std::string_view text) { writeUtf8(stderr, text); }
-
-// The lines of a file, without their line ends; nullopt where it cannot be
-// read.
-std::optional<std::vector<std::string>> linesOf(const std::string& path) {
-  std::FILE* file = openUtf8(path, "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string bytes;
-  char block[1 << 16];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
-  std::fclose(file);
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    at = end + 1;
-  }
-  return lines;
-}
-
-// Both files numbered, in Japanese first and then English, the lines of
-// after that differ from before marked with *.
-int compare(const std::string& before, const std::string& after, const Messages& words) {
-  const auto a = linesOf(before), b = linesOf(after);
-  if (!a || !b) {
-    err(fill(words.cannotRead, {!a ? before : after, words.unreadable}) + "\n");
-    return 1;
-  }
-  auto show = [](const std::vector<std::string>& lines, const std::vector<std::string>* base) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const bool changed = base != nullptr && (i >= base->size() || (*base)[i] != lines[i]);
-      std::string number = std::to_string(i + 1);
-      if (number.size() < 2) number.insert(0, 1, ' ');
-      text += (changed ? "*" : " ") + number + "  " + toUtf8(lines[i]) + "\n";
-    }
-    return text;
-  };
-  writeUtf8(stdout, "== " + before +
-                        ": 作図ソフトが書いた内容 / what the drawing program wrote ==\n" +
-                        show(*a, nullptr) + "\n== " + after +
-                        ": formtext の処理結果（* は変わった行） / formtext's answer (* marks a "
-                        "changed line) ==\n" +
-                        show(*b, &*a));
-  std::fflush(stdout);
-  return 0;
-}
-
-// True where path names the open file itself, by identity.
-bool isSameFile(const std::string& path, std::FILE* open) {
-  if (pathKind(path) != PathKind::kFile) return false;
-  std::FILE* other = openUtf8(path, "rb");
-  if (other == nullptr) return false;
-  FileIdentity a, b;
-  const bool same =
-      identityOf(other, a) && identityOf(open, b) && a.device == b.device && a.index == b.index;
-  std::fclose(other);
-  return same;
-}
-
-// Why the picture may not be written to path: it is the input itself (the
-// same file, by identity), or an existing file that is no SVG picture.
-// Nothing where it is free, or an earlier picture.
-std::optional<std::string> svgProblem(const std::string& path, std::FILE* input,
-                                      const Messages& words) {
-  if (pathKind(path) != PathKind::kFile) return std::nullopt;  // new, or cannot be written anyway
-  std::FILE* existing = openUtf8(path, "rb");
-  if (existing == nullptr) return std::nullopt;
-  FileIdentity a, b;
-  const bool same =
-      identityOf(existing, a) && identityOf(input, b) && a.device == b.device && a.index == b.index;
-  char head[512];
-  const std::size_t n = std::fread(head, 1, sizeof head, existing);
-  std::fclose(existing);
-  if (same) return fill(words.svgOverInput, {path});
-  std::string_view start(head, n);
-  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
-  while (!start.empty() && (start.front() == ' ' || start.front() == '\n' ||
-                            start.front() == '\r' || start.front() == '\t'))
-    start.remove_prefix(1);
-  const bool svg = n == 0 || start.starts_with("<svg") ||
-                   (start.starts_with("<?xml") && start.find("<svg") != std::string_view::npos);
-  if (!svg) return fill(words.svgOverOther, {path});
-  return std::nullopt;
-}
-
-// True where path names one of the drawing program's exchange files, in
-// any case: the explanation must never take their place.
-bool isExchangeFile(const std::string& path) {
-  std::string name = path.substr(path.find_last_of("/\\") + 1);
-  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return name == kInputFileName || name == kOutputFileName;
-}
-
-// Why path cannot be read, or nothing when it can be opened: for a name
-// without a folder, with the folder it was looked for in.
-std::optional<std::string> readProblem(const std::string& path, const Messages& words) {
-  switch (pathKind(path)) {
-    case PathKind::kMissing: {
-      const std::optional<std::string> here = currentFolder();
-      if (here && path.find_first_of("/\\:") == std::string::npos)
-        return fill(words.missingHere, {*here});
-      return std::string(words.missing);
-    }
-    case PathKind::kFolder:
-      return std::string(words.folder);
-    default:
-      return std::nullopt;
-  }
-}
-
-// Writes UTF-8 text to the console, or to a file for Notepad (CR LF).
-void writeText(std::FILE* text, std::string_view piece) {
-  if (text == stdout) {
-    writeUtf8(stdout, piece);
-    return;
-  }
-  std::string lines;
-  lines.reserve(piece.size() + piece.size() / 16);
-  for (const char c : piece) {
-    if (c == '\n') lines += '\r';
-    lines += c;
-  }
-  std::fwrite(lines.data(), 1, lines.size(), text);
-}
-
-// Writes svg to path; false where it cannot.
-bool writeSvg(const std::string& path, const std::string& svg) {
-  std::FILE* out = openUtf8(path, "wb");
-  const bool written = out != nullptr && std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
-  return out != nullptr && std::fclose(out) == 0 && written;
-}
-
-// --forms: 0 no problem, 1 problems found, 2 the file could not be read
-// or the picture not written.
-int checkTheForms(const Command& command, std::FILE* file, std::FILE* text) {
-  const Messages& words = messagesFor(command.language);
-  std::string bytes;
-  char block[1 << 16];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
-  if (std::ferror(file) != 0) {
-    err(fill(words.cannotRead, {command.input, words.unreadable}) + "\n");
-    return 2;
-  }
-  const Settings settings = readSettings();
-  const FormsReport report = checkForms(bytes, localClock(), settings.dateStyle);
-  writeText(text, formsText(report, command.language));
-  if (command.svg) {
-    Picture picture;
-    picture.title = std::string(words.formsSvgTitle);
-    std::size_t problem = 0;
-    for (const FormItem& item : report.shown) {
-      while (problem < report.problems.size() && report.problems[problem].line < item.line)
-        ++problem;
-      const bool troubled =
-          problem < report.problems.size() && report.problems[problem].line == item.line;
-      if (!item.form && !troubled) continue;
-      if (picture.rows.size() == kPictureRows) {
-        ++picture.formsLeftOut;
-        continue;
-      }
-      PictureRow row;
-      row.line = item.line;
-      row.cells = item.cells;
-      row.total = item.cells.size();
-      row.problem = troubled;
-      if (troubled && item.cells.empty()) {
-        row.note = problemText(report.problems[problem], command.language);
-        row.note = row.note.substr(row.note.find(": ") + 2, 160);
-      }
-      picture.rows.push_back(std::move(row));
-    }
-    if (!writeSvg(*command.svg, explanationSvg(picture, command.language))) {
-      err(fill(words.cannotWrite, {*command.svg}) + "\n");
-      return 2;
-    }
-    writeUtf8(stdout, fill(words.svgWritten, {*command.svg}) + "\n");
-  }
-  return report.problemCount == 0 ? 0 : 1;
-}
-
-int run(const Command& command) {
-  const Messages& words = messagesFor(command.language);
-  auto cannotRead = [&](std::string_view reason) {
-    err(fill(words.cannotRead, {command.input, reason}) + "\n");
-    return command.forms ? 2 : 1;
-  };
-  if (auto problem = readProblem(command.input, words)) return cannotRead(*problem);
-  std::FILE* file = openUtf8(command.input, "rb");
-  if (file == nullptr) return cannotRead(lastOpenError());
-  if (command.svg) {
-    if (const std::optional<std::string> refused = svgProblem(*command.svg, file, words)) {
-      std::fclose(file);
-      err(*refused + "\n");
-      return 2;
-    }
-  }
-  std::FILE* text = stdout;
-  if (command.out) {
-    if (isSameFile(*command.out, file)) {
-      std::fclose(file);
-      err(fill(words.outOverInput, {*command.out}) + "\n");
-      return 2;
-    }
-    if (isExchangeFile(*command.out)) {
-      std::fclose(file);
-      err(fill(words.outOverExchange, {*command.out}) + "\n");
-      return 2;
-    }
-    text = openUtf8(*command.out, "wb");
-    if (text == nullptr) {
-      std::fclose(file);
-      err(fill(words.cannotWriteBecause, {*command.out, lastOpenError()}) + "\n");
-      return 1;
-    }
-    std::fwrite("\xEF\xBB\xBF", 1, 3, text);
-  }
-  // Both files closed, and where the explanation went said; a file that
-  // could not be written ends with failedStatus.
-  auto finish = [&](int status, int failedStatus) {
-    std::fclose(file);
-    if (text != stdout && std::fclose(text) != 0) {
-      err(fill(words.cannotWrite, {*command.out}) + "\n");
-      status = failedStatus;
-    } else if (text != stdout) {
-      writeUtf8(stdout, fill(words.outWritten, {*command.out}) + "\n");
-    }
-    std::fflush(stdout);
-    return status;
-  };
-  if (command.forms) return finish(checkTheForms(command, file, text), 2);
-  int status = 0;
-  try {
-    FileSource source(file);
-    // The encoding first, so that its warning stands at the top.
-    EncodingCheck check;
-    std::size_t size = 0;
-    std::vector<char> block(1 << 16);
-    for (std::size_t n; (n = source.read(block.data(), block.size())) > 0; size += n) {
-      check.take(std::string_view(block.data(), n));
-    }
-    source.rewind();
-    ExplainOptions options{command.language, command.all, command.detail, command.svg.has_value()};
-    Explainer explainer(options, [text](std::string_view piece) { writeText(text, piece); });
-    explainer.warn(check);
-    const Settings settings = readSettings();
-    explainer.settingsUsed(settings);
-    explainSource(source, size, localClock(), explainer, settings.dateStyle);
-    if (command.svg) {
-      if (!writeSvg(*command.svg, explanationSvg(explainer.picture(), command.language))) {
-        err(fill(words.cannotWrite, {*command.svg}) + "\n");
-        status = 1;
-      } else {
-        // Said on the console, also where the explanation went to a file.
-        writeUtf8(stdout, fill(words.svgWritten, {*command.svg}) + "\n");
-      }
-    }
-  } catch (const InputLost&) {
-    status = cannotRead(words.unreadable);
-  }
-  return finish(status, 1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  Command command;
+  ExplainCommand command;
+  command.language = userLanguageIsJapanese() ? Language::kJapanese : Language::kEnglish;
   const std::optional<std::string> problem = parse(utf8Arguments(argc, argv), command);
   const Messages& words = messagesFor(command.language);
   if (problem) {
@@ -376,10 +93,10 @@ int main(int argc, char** argv) {
     writeUtf8(stdout, words.usage);
     return 0;
   }
-  if (command.compare) return compare(command.compare->first, command.compare->second, words);
+  if (command.compare) return compareFiles(command.compare->first, command.compare->second, words);
   if (command.version) {
     writeUtf8(stdout, "formtext-explain " FORMTEXT_VERSION "\n");
     return 0;
   }
-  return run(command);
+  return runExplainCommand(command);
 }

@@ -213,7 +213,7 @@ void Explainer::lineDone(std::size_t number, PaddedView padded, const TextState&
     if (!result.date.empty()) {
       std::string written;
       joinCells(LineMarks(padded), result.date, false, ClickHit{},
-                     [&written](std::string_view piece) { written.append(piece); });
+                [&written](std::string_view piece) { written.append(piece); });
       say(fill(words_.written, {quoted(written, whole, words_)}));
     }
     return;
@@ -224,20 +224,20 @@ void Explainer::lineDone(std::size_t number, PaddedView padded, const TextState&
            {toUtf8(state.classLine), formatNumber(state.alignment),
             formatNumber(layout.metrics.charWidth), formatNumber(layout.metrics.charSpacing),
             alignmentWord(state.alignment, words_)}));
-  const WordSlots words = splitWords(line, 4);
+  const HeadWords words = headWords(line);
   say(fill(options_.detail ? words_.headDetail : words_.head,
-           {formatNumber(layout.headX), toUtf8(words[1]), toUtf8(words[3]),
+           {formatNumber(layout.headX), toUtf8(words.one), toUtf8(words.three),
             formatNumber(state.alignment)}));
   say(fill(words_.click, {formatNumber(picture_.clickX.value_or(kDefaultClickX))}));
   // The text as it is laid out: dates in, markers out, before the flip; it
   // becomes the line as written once the hit glyph is flipped in it.
   std::size_t size = 0;  // first its size, so that it is held once
   joinCells(LineMarks(padded), result.date, true, ClickHit{},
-                 [&size](std::string_view piece) { size += piece.size(); });
+            [&size](std::string_view piece) { size += piece.size(); });
   std::string edited;
   edited.reserve(size + 4);  // and the flip's bytes
   joinCells(LineMarks(padded), result.date, true, ClickHit{},
-                 [&edited](std::string_view piece) { edited.append(piece); });
+            [&edited](std::string_view piece) { edited.append(piece); });
   const std::size_t hitAt = explainForm(number, edited, result);
   if (result.hit.found()) edited.replace(hitAt, 2, result.hit.glyph->flipped);
   say(fill(words_.written, {quoted(edited, whole, words_)}));
@@ -246,8 +246,7 @@ void Explainer::lineDone(std::size_t number, PaddedView padded, const TextState&
 std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
                                    const ItemResult& result) {
   const FormLayout& layout = result.layout;
-  const std::size_t quote = edited.find('"');
-  const std::size_t s = quote == std::string::npos ? 0 : quote + 1;
+  const std::size_t s = textStart(edited);
   auto walk = [&] { return CellWalk(edited, s, layout.metrics, layout.headX); };
 
   // First the whole item: its size, its end and its first glyph.
@@ -296,8 +295,7 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
   // it, never back, so the whole item is walked twice at most. Else the
   // glyphs' left x are kept, to take the least from the end.
   const TextMetrics& metrics = layout.metrics;
-  const bool rising = std::isfinite(metrics.charWidth) && std::isfinite(metrics.charSpacing) &&
-                      metrics.charWidth >= 0 && metrics.charSpacing >= 0;
+  const bool rising = metricsRise(metrics);
   std::vector<double> leastAfter;  // where not rising: for each glyph, in order
   if (!rising) {
     std::vector<CharCell> all = layoutCells(edited, s, metrics, layout.headX);
@@ -416,44 +414,6 @@ void explainSource(ByteSource& source, std::size_t limit, const DateSource& toda
     }
   }
   explainer.finish();
-}
-
-std::string toUtf8(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::string_view c = text.substr(i, charLengthAt(text, i));
-    i += c.size();
-    const unsigned char b = static_cast<unsigned char>(c[0]);
-    if (c.size() == 1 && b < 0x80 && b >= 0x20 && b != 0x7F) {
-      out += c[0];  // plain ASCII, the common case
-    } else if (b < 0x20 || b == 0x7F || !appendCp932AsUtf8(c, out)) {
-      for (unsigned char byte : c) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "<%02X>", byte);
-        out += hex;
-      }
-    }
-  }
-  return out;
-}
-
-std::string formatNumber(double value) {
-  char buf[64];
-  // Whole numbers as whole numbers in plain digits (-100000, not -1e+05),
-  // up to 21 digits, so that every figure is written one way; the rest in
-  // their shortest form.
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e21) {
-    auto whole = std::to_chars(buf, buf + sizeof buf, value + 0.0, std::chars_format::fixed, 0);
-    return std::string(buf, whole.ptr);
-  }
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
-  std::string text(buf, result.ptr);
-  // A power of ten as people write it, never 1e+305: 1.5×10^305.
-  const std::size_t e = text.find('e');
-  if (e == std::string::npos) return text;
-  std::string exponent = text.substr(e + 1);
-  if (exponent.starts_with('+')) exponent.erase(0, 1);
-  return text.substr(0, e) + "\u00D710^" + exponent;
 }
 
 }  // namespace formtext

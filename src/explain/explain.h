@@ -22,6 +22,7 @@
 #include "exchange/settings.h"
 #include "explain/encoding_check.h"
 #include "explain/messages.h"
+#include "explain/shown.h"
 #include "text/char_cells.h"
 
 namespace formtext {
@@ -31,18 +32,6 @@ struct ExplainOptions {
   bool everyCharacter = false;  // --all
   bool detail = false;          // --detail: how each figure is worked out
   bool picture = false;         // keep what the SVG draws
-};
-
-// A character the explanation shows.
-struct ShownCell {
-  std::size_t index = 0;  // from 0
-  std::string bytes;      // as laid out; the hit one before its flip
-  double leftX = 0;
-  double width = 0;  // a two-byte character is the width, a one-byte half
-  bool glyph = false;
-  // A glyph flips for a click right of leftX up to here: the least left x
-  // of the glyphs after it, or infinity for the last glyph.
-  double zoneEnd = 0;
 };
 
 // One form item of the picture.
@@ -115,14 +104,6 @@ class Explainer : public RunObserver {
 // r_temp.txt. Throws InputLost when the source cannot be read to the end.
 void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,
                    Explainer& explainer, DateStyle style = DateStyle::kIso);
-
-// Code page 932 text as UTF-8; control bytes and bytes that are no
-// character show as <XX>.
-std::string toUtf8(std::string_view text);
-
-// Shortest decimal text of a double, for people: 4, 2.5, -1×10^20 (never
-// e notation).
-std::string formatNumber(double value);
 
 }  // namespace formtext
 

@@ -40,16 +40,6 @@ void forEachLineOf(std::string_view input, Each&& each) {
   for (std::string_view line; lines.next(line);) each(++number, PaddedView::promised(line));
 }
 
-bool isTextItemLine(std::string_view line) {
-  return line.starts_with("ch ") || line.starts_with("cv ");
-}
-
-// Where the text after the first double quote starts; 0 without one.
-std::size_t textStartOf(std::string_view line) {
-  const std::size_t quote = line.find('"');
-  return quote == std::string_view::npos ? 0 : quote + 1;
-}
-
 struct Marks {
   std::size_t dates = 0;
   bool dots = false;  // a ● at a character start
@@ -101,47 +91,35 @@ class Checker {
       report_.problems.push_back({line, kind, std::move(values), stops});
   }
 
-  // Why the metrics of the class line did not read.
+  // Why the metrics of the class line did not read, as the tool's own
+  // choice of them says.
   void metricsFailed(std::size_t line, const TextState& state, const ExchangeHeader& header) {
-    const std::string_view classLine = state.classLine;
-    const std::string where = toUtf8(classLine.substr(0, 40));
-    if (classLine.starts_with("cn0")) {
-      const WordSlots words = splitWords(classLine, 5);
-      for (const int k : {1, 3}) {
-        try {
-          (void)readReal(words[static_cast<std::size_t>(k)]);
-        } catch (const StepFailure&) {
-          problem(line, FormProblemKind::kEntryUnread,
-                  {where, std::to_string(k), toUtf8(words[static_cast<std::size_t>(k)])},
-                  Step::kMetrics);
-          return;
-        }
-      }
-      return;
-    }
-    const char digit = classLine.size() > 2 ? classLine[2] : '\0';
-    if (digit < '0' || digit > '9') {
-      problem(line, FormProblemKind::kClassUnread, {where}, Step::kMetrics);
-      return;
-    }
-    const auto k = static_cast<std::size_t>(digit - '0');
-    for (const bool widths : {true, false}) {
-      const std::vector<std::string>& table = widths ? header.widthTable : header.spacingTable;
-      const std::string name = widths ? "hcw" : "hcd";
-      if (k >= table.size()) {
+    const std::optional<MetricsFailure> failure = chooseMetrics(state.classLine, header).failure;
+    if (!failure) return;
+    const std::string where = toUtf8(std::string_view(state.classLine).substr(0, 40));
+    const std::string index = std::to_string(failure->index);
+    switch (failure->kind) {
+      case MetricsFailure::Kind::kNoClass:
+        problem(line, FormProblemKind::kClassUnread, {where}, Step::kMetrics);
+        break;
+      case MetricsFailure::Kind::kNoEntry: {
+        const std::size_t size =
+            failure->table == "hcw" ? header.widthTable.size() : header.spacingTable.size();
         problem(line, FormProblemKind::kNoTableEntry,
-                {where, std::to_string(k), name,
-                 table.size() <= 1 ? std::string() : std::to_string(table.size() - 1)},
+                {where, index, std::string(failure->table),
+                 size <= 1 ? std::string() : std::to_string(size - 1)},
                 Step::kMetrics);
-        return;
+        break;
       }
-      try {
-        (void)readReal(table[k]);
-      } catch (const StepFailure&) {
-        problem(line, FormProblemKind::kEntryUnread, {name, std::to_string(k), toUtf8(table[k])},
-                Step::kMetrics);
-        return;
-      }
+      case MetricsFailure::Kind::kEntryUnread:
+        if (failure->table == "cn0") {
+          problem(line, FormProblemKind::kEntryUnread, {where, index, toUtf8(failure->text)},
+                  Step::kMetrics);
+        } else {
+          problem(line, FormProblemKind::kEntryUnread,
+                  {std::string(failure->table), index, toUtf8(failure->text)}, Step::kMetrics);
+        }
+        break;
     }
   }
 
@@ -154,23 +132,21 @@ class Checker {
   FormsReport& report_;
 };
 
-bool usable(const TextMetrics& metrics) {
-  return std::isfinite(metrics.charWidth) && std::isfinite(metrics.charSpacing) &&
-         metrics.charWidth > 0 && metrics.charSpacing >= 0;
-}
+// Metrics a form can be laid out with: rising, and characters that take
+// room.
+bool usable(const TextMetrics& metrics) { return metricsRise(metrics) && metrics.charWidth > 0; }
 
 }  // namespace
 
 std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t number) {
-  const WordSlots words = splitWords(line, 4);
-  for (const std::size_t k : {std::size_t{1}, std::size_t{3}}) {
+  const HeadWords words = headWords(line);
+  const std::pair<const char*, std::string_view> both[] = {{"1", words.one}, {"2", words.three}};
+  for (const auto& [which, word] : both) {
     try {
-      (void)readReal(words[k]);
+      (void)readReal(word);
     } catch (const StepFailure&) {
-      return FormProblem{number,
-                         FormProblemKind::kWordUnread,
-                         {k == 1 ? "1" : "2", toUtf8(words[k].substr(0, 40))},
-                         Step::kHeadX};
+      return FormProblem{
+          number, FormProblemKind::kWordUnread, {which, toUtf8(word.substr(0, 40))}, Step::kHeadX};
     }
   }
   return std::nullopt;
@@ -179,20 +155,6 @@ std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t nu
 LookAlikes lookAlikesOf(std::string_view line) {
   const Marks marks = marksOf(line);
   return {marks.lookAlikeDate, marks.lookAlikeMarker};
-}
-
-std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells) {
-  std::vector<GlyphZone> zones;
-  // From the last: the least left x of the glyphs after each (a left x
-  // that is not a number stops no click).
-  double least = kInfinity;
-  for (std::size_t i = cells.size(); i-- > 0;) {
-    const Glyph* glyph = glyphOf(cells[i].bytes);
-    if (glyph == nullptr) continue;
-    zones.push_back({i, glyph->bytes, cells[i].leftX, least, glyph->flipped});
-    if (cells[i].leftX < least) least = cells[i].leftX;
-  }
-  return {zones.rbegin(), zones.rend()};
 }
 
 FormsReport checkForms(std::string_view input, const DateSource& today, DateStyle style) {
@@ -223,7 +185,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       check.problem(number, FormProblemKind::kAlignmentUnread, {toUtf8(line.substr(0, 3))},
                     label.step());
     }
-    if (!isTextItemLine(line)) return;
+    if (!isTextItem(line)) return;
     const Marks marks = marksOf(line);
     // The tool's own rewrite, on the line as its reader gives it.
     std::string written;
@@ -271,9 +233,9 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       item.headX = layout.headX;
       std::string laidOut;
       joinCells(LineMarks(padded), result.date, true, ClickHit{},
-                     [&laidOut](std::string_view piece) { laidOut.append(piece); });
+                [&laidOut](std::string_view piece) { laidOut.append(piece); });
       const std::vector<CharCell> cells =
-          layoutCells(laidOut, textStartOf(laidOut), layout.metrics, layout.headX);
+          layoutCells(laidOut, textStart(laidOut), layout.metrics, layout.headX);
       item.glyphs = glyphZones(cells);
       report.glyphs += item.glyphs.size();
       if (!usable(layout.metrics)) {

@@ -3,47 +3,25 @@
 // each glyph, and every problem that would stop a click or surprise the
 // form's author, each with what to do.
 //
-// The items are answered by the tool's own rewrite, so a zone here is the
-// tool's: glyph i flips for every click c with c > its left x and c not
-// greater than any later glyph's left x (the toggle visits the cells from
-// the last), that is the zone (left x, the least later left x]; the last
-// glyph's zone is open to the right.
+// The items are answered by the tool's own rewrite, and the zones are the
+// click rule's (text/char_cells.h).
 #ifndef FORMTEXT_EXPLAIN_FORMS_H_
 #define FORMTEXT_EXPLAIN_FORMS_H_
 
 #include "explain/room.h"
 
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "explain/explain.h"
 #include "explain/messages.h"
+#include "explain/shown.h"
 #include "text/char_cells.h"
 #include "text/text_item.h"
 
 namespace formtext {
-
-// A glyph of a laid-out item and where a click flips it.
-struct GlyphZone {
-  std::size_t cell = 0;    // its index among the item's characters, from 0
-  std::string_view bytes;  // the glyph table's
-  double leftX = 0;
-  // The zone is (leftX, zoneEnd]; infinity: open to the right.
-  double zoneEnd = std::numeric_limits<double>::infinity();
-  std::string_view writes;  // what a click in the zone makes of it
-  // True where no click reaches it: a later glyph's left x is not right of
-  // its own, or its own is not a number or infinite.
-  bool empty() const {
-    return !(zoneEnd > leftX) || leftX == std::numeric_limits<double>::infinity();
-  }
-};
-
-// The zones of the glyphs among cells, in order.
-std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells);
 
 // What would stop a click, or surprise the form's author.
 enum class FormProblemKind {

@@ -8,6 +8,9 @@
 
 #include "text/room.h"
 
+#include <cstddef>
+#include <string_view>
+
 namespace formtext {
 
 // True for the lead bytes of code page 932: 0x81 to 0x9F and 0xE0 to 0xFC.
@@ -19,6 +22,12 @@ constexpr bool isLeadByte(char c) {
 // True for tab, LF, VT, FF, CR and blank.
 constexpr bool isWhiteSpace(char c) {
   return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
+
+// Bytes of the character that starts at i: 2 after a lead byte, else 1.
+// A lead byte as the text's last byte is a character of its own.
+constexpr std::size_t charLengthAt(std::string_view text, std::size_t i) {
+  return isLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
 }
 
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -9,7 +9,7 @@ namespace formtext {
 
 bool CellWalk::next(CharCell& cell) {
   if (p_ >= text_.size()) return false;
-  const std::size_t length = isLeadByte(text_[p_]) && p_ + 1 < text_.size() ? 2 : 1;
+  const std::size_t length = charLengthAt(text_, p_);
   cell = {text_.substr(p_, length),
           leftXOf(static_cast<std::int64_t>(p_ - s_), m_, metrics_, head_)};
   p_ += length;
@@ -30,6 +30,20 @@ bool metricsRise(const TextMetrics& metrics) {
   constexpr double kMost = std::numeric_limits<double>::max();
   return metrics.charWidth >= 0 && metrics.charWidth <= kMost && metrics.charSpacing >= 0 &&
          metrics.charSpacing <= kMost;
+}
+
+std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells) {
+  std::vector<GlyphZone> zones;
+  // From the last: the least left x of the glyphs after each (a left x
+  // that is not a number stops no click).
+  double least = std::numeric_limits<double>::infinity();
+  for (std::size_t i = cells.size(); i-- > 0;) {
+    const Glyph* glyph = glyphOf(cells[i].bytes);
+    if (glyph == nullptr) continue;
+    zones.push_back({i, glyph->bytes, cells[i].leftX, least, glyph->flipped});
+    if (cells[i].leftX < least) least = cells[i].leftX;
+  }
+  return {zones.rbegin(), zones.rend()};
 }
 
 namespace {

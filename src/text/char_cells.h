@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,28 @@ std::vector<CharCell> layoutCells(std::string_view text, std::size_t s, const Te
 // No cell: what a search of the cells finds where there is none.
 inline constexpr std::size_t kNoCell = static_cast<std::size_t>(-1);
 
+// A glyph of a laid-out item and where a click flips it.
+struct GlyphZone {
+  std::size_t cell = 0;    // its index among the item's characters, from 0
+  std::string_view bytes;  // the glyph table's
+  double leftX = 0;
+  // The zone is (leftX, zoneEnd]; infinity: open to the right.
+  double zoneEnd = std::numeric_limits<double>::infinity();
+  std::string_view writes;  // what a click in the zone makes of it
+  // True where no click reaches it: a later glyph's left x is not right of
+  // its own, or its own is not a number or infinite.
+  bool empty() const {
+    return !(zoneEnd > leftX) || leftX == std::numeric_limits<double>::infinity();
+  }
+};
+
+// The zones of the glyphs among cells, in order: the click rule as zones.
+// Glyph i flips for every click c with c > its left x and c not greater
+// than any later glyph's left x (the toggle visits the cells from the
+// last), that is the zone (left x, the least later left x]; the last
+// glyph's zone is open to the right.
+std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells);
+
 // How one form item is laid out.
 struct FormLayout {
   std::size_t textStart = 0;  // after the first double quote; 0 without one
@@ -117,7 +140,8 @@ void joinCells(const LineMarks& marks, std::string_view date, bool form, const C
   if (from != std::string_view::npos) {
     marks.visit(from, [&](const BlockMarks& block) {
       std::uint64_t edits = block.dates | (form ? block.markers : 0);
-      if (hit.found() && hit.at - block.base < 64) edits |= std::uint64_t{1} << (hit.at - block.base);
+      if (hit.found() && hit.at - block.base < 64)
+        edits |= std::uint64_t{1} << (hit.at - block.base);
       for (; edits != 0; edits &= edits - 1) {
         const std::size_t at = block.base + lowestBit(edits);
         if (at == hit.at && hit.found()) {

@@ -98,9 +98,9 @@ bool MarkScanner::next(BlockMarks& block) {
 LineMarks::LineMarks(PaddedView line) : line_(line) {
   constexpr std::size_t npos = std::string_view::npos;
   MarkScanner scanner(line, 0);
-  for (BlockMarks block; (first_.date == npos || first_.formGlyph == npos ||
-                          first_.marker == npos) &&
-                         scanner.next(block);) {
+  for (BlockMarks block;
+       (first_.date == npos || first_.formGlyph == npos || first_.marker == npos) &&
+       scanner.next(block);) {
     if (first_.date == npos && block.dates != 0) first_.date = block.base + lowestBit(block.dates);
     if (first_.marker == npos && block.markers != 0)
       first_.marker = block.base + lowestBit(block.markers);

@@ -123,8 +123,8 @@ DateText formatDate(const CivilDate& date, DateStyle style) {
     }
   }
   text.size_ = static_cast<std::size_t>(out.end() - text.bytes_);
-  for (std::size_t i = 0; i < text.size_; ++text.characters_)
-    i += isLeadByte(text.bytes_[i]) && i + 1 < text.size_ ? 2 : 1;
+  const std::string_view bytes(text.bytes_, text.size_);
+  for (std::size_t i = 0; i < bytes.size(); ++text.characters_) i += charLengthAt(bytes, i);
   return text;
 }
 

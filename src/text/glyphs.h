@@ -21,8 +21,7 @@ inline constexpr std::string_view kSelectedMarker = "\x5E\x6F\x81\x9C";  // ^oâ—
 inline constexpr std::size_t kMarkerBytes = kSelectedMarker.size();
 inline constexpr std::size_t kMarkerCharacters = [] {
   std::size_t n = 0;
-  for (std::size_t p = 0; p < kSelectedMarker.size(); ++n)
-    p += isLeadByte(kSelectedMarker[p]) ? 2 : 1;
+  for (std::size_t p = 0; p < kSelectedMarker.size(); ++n) p += charLengthAt(kSelectedMarker, p);
   return n;
 }();
 

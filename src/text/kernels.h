@@ -71,9 +71,8 @@ inline ByteClasses byteClassesSse2(const unsigned char* p) {
   for (std::size_t lane = 0; lane < 4; ++lane) {
     const __m128i x = load(p + 16 * lane);
     const __m128i leads = _mm_cmpgt_epi8(above, _mm_add_epi8(_mm_xor_si128(x, flip), shift));
-    const __m128i specials =
-        _mm_or_si128(_mm_or_si128(equal(x, '['), equal(x, kGlyphLeadByte)),
-                     equal(x, static_cast<unsigned char>(kSelectedMarker[0])));
+    const __m128i specials = _mm_or_si128(_mm_or_si128(equal(x, '['), equal(x, kGlyphLeadByte)),
+                                          equal(x, static_cast<unsigned char>(kSelectedMarker[0])));
     lead |= bits(leads, lane);
     special |= bits(specials, lane);
   }
@@ -170,7 +169,9 @@ inline LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
 }
 
 // The line feeds alone.
-inline std::uint64_t lineFeedMask(const unsigned char* p) { return lineFeedsAnd(p, '\n').lineFeeds; }
+inline std::uint64_t lineFeedMask(const unsigned char* p) {
+  return lineFeedsAnd(p, '\n').lineFeeds;
+}
 
 }  // namespace formtext
 

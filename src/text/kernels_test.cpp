@@ -13,9 +13,9 @@ namespace {
 // Blocks of bytes that make every class likely: lead and trail ranges, the
 // glyph and marker bytes, brackets, line feeds; every eighth byte any.
 std::string randomBlock(std::mt19937& rng, std::size_t size) {
-  static const unsigned char kBytes[] = {0x81, 0x9B, 0xFC, 0x9C, 0xA0, 0xA1, 0x5B, 0x5D, 0x5E,
-                                         0x6F, 0x9F, 0xE0, 0x40, 'a',  ' ',  0x80, 0xFD, '\n',
-                                         'h',  0xDF, 0xE0, 0x7F};
+  static const unsigned char kBytes[] = {0x81, 0x9B, 0xFC, 0x9C, 0xA0, 0xA1, 0x5B, 0x5D,
+                                         0x5E, 0x6F, 0x9F, 0xE0, 0x40, 'a',  ' ',  0x80,
+                                         0xFD, '\n', 'h',  0xDF, 0xE0, 0x7F};
   std::string text(size, '\0');
   for (char& c : text) {
     c = rng() % 8 == 0 ? static_cast<char>(rng() % 256)

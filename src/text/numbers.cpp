@@ -59,7 +59,6 @@ inline constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-
 // readPlainDecimal on the bytes from p, where the number starts (no white
 // space before it), to end; gives where the number ends, or null where it
 // declines.
@@ -90,12 +89,11 @@ const char* plainDecimalAt(const char* p, const char* end, double& value) {
   // Both operands are exact, so one correctly rounded division gives the
   // correctly rounded value. Fifteen digits fit a signed count, whose
   // conversion is one instruction.
-  const double magnitude = static_cast<double>(static_cast<std::int64_t>(digits)) /
-                           kExactPowers[fraction];
+  const double magnitude =
+      static_cast<double>(static_cast<std::int64_t>(digits)) / kExactPowers[fraction];
   value = negative ? -magnitude : magnitude;
   return p;
 }
-
 
 }  // namespace
 

@@ -21,7 +21,8 @@ TEST(OutputSinkTest, PiecesReachTheDestinationInOrder) {
       StringSink sink(out, capacity);
       for (int i = 0; i < 60; ++i) {
         const std::string_view piece = std::string_view(bytes).substr(
-            static_cast<std::size_t>(i % 7), lengths[static_cast<std::size_t>(i) % std::size(lengths)]);
+            static_cast<std::size_t>(i % 7),
+            lengths[static_cast<std::size_t>(i) % std::size(lengths)]);
         if (i % 3 == 0) {
           sink.writeLine(piece);
           expected.append(piece).append("\r\n");

@@ -17,12 +17,6 @@
 
 namespace formtext {
 
-// Bytes of the character that starts at i: 2 after a lead byte, else 1.
-// A lead byte as the text's last byte is a character of its own.
-inline std::size_t charLengthAt(std::string_view text, std::size_t i) {
-  return isLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
-}
-
 // True where text begins with the bytes of key, a string literal (its
 // closing zero not counted): compiled to a few fixed compares, as it runs
 // for every line.

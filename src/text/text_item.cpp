@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/byte_classes.h"
 #include "text/char_scan.h"
 #include "text/numbers.h"
 #include "text/text_bytes.h"
@@ -10,11 +11,14 @@ namespace formtext {
 
 namespace {
 
-double tableEntry(const std::vector<std::string>& table, std::int32_t k) {
-  // The tables have only what the host wrote: no entry is a failed step.
-  if (k < 0 || static_cast<std::size_t>(k) >= table.size())
-    throw StepFailure(StepFailure::Kind::kOutOfRange);
-  return readReal(table[static_cast<std::size_t>(k)]);
+// Reads text as a number, or notes why not.
+bool readsAs(std::string_view text, double& value) {
+  try {
+    value = readReal(text);
+  } catch (const StepFailure&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -32,14 +36,37 @@ void applyStateKeyRecord(std::string_view line, TextState& state, StepLabel& lab
   }
 }
 
-TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& header) {
-  if (!startsWithKey(classLine, "cn0")) {
-    // One byte only: a record cn12 selects class 1.
-    const std::int32_t k = readInt(classLine.substr(2, 1));
-    return {tableEntry(header.widthTable, k), tableEntry(header.spacingTable, k)};
+MetricsChoice chooseMetrics(std::string_view classLine, const ExchangeHeader& header) {
+  using Kind = MetricsFailure::Kind;
+  MetricsChoice choice;
+  double* values[] = {&choice.metrics.charWidth, &choice.metrics.charSpacing};
+  if (startsWithKey(classLine, "cn0")) {
+    const WordSlots words = splitWords(classLine, 5);
+    for (const std::size_t k : {std::size_t{1}, std::size_t{3}}) {
+      if (!readsAs(words[k], *values[k / 2]))
+        return {{}, MetricsFailure{Kind::kEntryUnread, "cn0", k, words[k]}};
+    }
+    return choice;
   }
-  const WordSlots words = splitWords(classLine, 5);
-  return {readReal(words[1]), readReal(words[3])};
+  // One byte only: a record cn12 selects class 1.
+  const char digit = classLine.size() > 2 ? classLine[2] : '\0';
+  if (!isDigit(digit)) return {{}, MetricsFailure{Kind::kNoClass, {}, 0, classLine.substr(2, 1)}};
+  const auto k = static_cast<std::size_t>(digit - '0');
+  const std::vector<std::string>* tables[] = {&header.widthTable, &header.spacingTable};
+  const std::string_view names[] = {"hcw", "hcd"};
+  for (std::size_t t = 0; t < 2; ++t) {
+    // The tables have only what the host wrote: no entry is a failed step.
+    if (k >= tables[t]->size()) return {{}, MetricsFailure{Kind::kNoEntry, names[t], k, {}}};
+    if (!readsAs((*tables[t])[k], *values[t]))
+      return {{}, MetricsFailure{Kind::kEntryUnread, names[t], k, (*tables[t])[k]}};
+  }
+  return choice;
+}
+
+TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& header) {
+  const MetricsChoice choice = chooseMetrics(classLine, header);
+  if (choice.failure) throw StepFailure(StepFailure::Kind::kInvalid);
+  return choice.metrics;
 }
 
 std::string_view RunDate::text(StepLabel& label) {
@@ -74,10 +101,15 @@ const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHe
 
 // Words 1 and 3 ------------------------------------------------------------
 
-void readHeadNumbers(std::string_view line, double& one, double& three) {
+HeadWords headWords(std::string_view line) {
   const WordSlots words = splitWords(line, 4);
-  one = readReal(words[1]);
-  three = readReal(words[3]);
+  return {words[1], words[3]};
+}
+
+void readHeadNumbers(std::string_view line, double& one, double& three) {
+  const HeadWords words = headWords(line);
+  one = readReal(words.one);
+  three = readReal(words.three);
 }
 
 double readHeadX(std::string_view line, double alignment) {
@@ -89,8 +121,7 @@ double readHeadX(std::string_view line, double alignment) {
 // ch, cv -------------------------------------------------------------------
 
 bool rewriteTextItem(PaddedView padded, const ExchangeHeader& header, const TextState& state,
-                     StepLabel& label, ItemContext& context, OutputSink& out,
-                     ItemResult* result) {
+                     StepLabel& label, ItemContext& context, OutputSink& out, ItemResult* result) {
   label.set(Step::kTextItemSearch);
   const std::string_view line = padded.text();
   const bool textItem = isTextItem(line);

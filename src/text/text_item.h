@@ -74,10 +74,32 @@ inline void applyStateRecord(std::string_view line, TextState& state, StepLabel&
   if (line.size() >= 2 && hasStateKey(line.data())) applyStateKeyRecord(line, state, label);
 }
 
+// Why the metrics of a class line could not be selected.
+struct MetricsFailure {
+  enum class Kind {
+    kNoClass,      // the class record's third byte is no digit
+    kNoEntry,      // a table has no entry for the class
+    kEntryUnread,  // an entry, or a word of a "cn0" record, does not read
+  };
+  Kind kind = Kind::kNoClass;
+  std::string_view table;  // "hcw" or "hcd" for an entry, "cn0" for its words
+  std::size_t index = 0;   // the class, or the word of "cn0"
+  std::string_view text;   // what did not read
+};
+
+// The metrics of a class line, or why there are none.
+struct MetricsChoice {
+  TextMetrics metrics;
+  std::optional<MetricsFailure> failure;
+};
+
 // The width and spacing of the size class: entry k of the header tables,
 // k being the class record's third byte, or words 1 and 3 of a "cn0" record
-// that carries its own. Throws StepFailure when a value does not read or
-// the class has no entry in a table.
+// that carries its own; the width is read before the spacing. The views
+// of a failure point into classLine and header.
+MetricsChoice chooseMetrics(std::string_view classLine, const ExchangeHeader& header);
+
+// chooseMetrics' metrics; throws StepFailure where it has a failure.
 TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& header);
 
 // What the rewrite of one line found, for a tool that explains a run;
@@ -146,8 +168,15 @@ inline std::size_t textStart(std::string_view line) {
   return quote == std::string_view::npos ? 0 : quote + 1;
 }
 
-// Words 1 and 3 of a line (the key is word 0) read as numbers by readReal.
-// Throws StepFailure where either does not read.
+// Words 1 and 3 of a line, the key being word 0: the x and the extent of
+// a text item.
+struct HeadWords {
+  std::string_view one, three;
+};
+HeadWords headWords(std::string_view line);
+
+// headWords read as numbers by readReal. Throws StepFailure where either
+// does not read.
 void readHeadNumbers(std::string_view line, double& one, double& three);
 
 // The head x of a form item, x0 - (extent * alignment) / 2 for words 1 and

@@ -237,9 +237,9 @@ TEST(HeadXTest, WordsOneAndThreeGiveTheHead) {
     double alignment, x;
   } table[] = {
       {"ch 12.5 40 30 0 \"a", 0, 12.5}, {"cv\t-3.25  x\t\t7 0", 1, -6.75},
-      {"ch 1e2 0 2e1 0", 2, 80},       {"ch 0x10 0 0x1p3", 1, 12},
-      {"ch 5[] 0 6[] 0", 2, -1},       {"ch -0 0 5 0", 0, -0.0},
-      {"ch 0 0 -5 0", 0, 0.0},         {"ch 1\r 2 3\r", 2, -2},
+      {"ch 1e2 0 2e1 0", 2, 80},        {"ch 0x10 0 0x1p3", 1, 12},
+      {"ch 5[] 0 6[] 0", 2, -1},        {"ch -0 0 5 0", 0, -0.0},
+      {"ch 0 0 -5 0", 0, 0.0},          {"ch 1\r 2 3\r", 2, -2},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.line);

@@ -1,0 +1,36 @@
+// What the explanation and the check of the forms both show of a text:
+// its characters as cells, code page 932 as UTF-8, numbers for people.
+#ifndef FORMTEXT_EXPLAIN_SHOWN_H_
+#define FORMTEXT_EXPLAIN_SHOWN_H_
+
+#include "explain/room.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace formtext {
+
+// A character the explanation shows.
+struct ShownCell {
+  std::size_t index = 0;  // from 0
+  std::string bytes;      // as laid out; the hit one before its flip
+  double leftX = 0;
+  double width = 0;  // a two-byte character is the width, a one-byte half
+  bool glyph = false;
+  // A glyph flips for a click right of leftX up to here: the least left x
+  // of the glyphs after it, or infinity for the last glyph.
+  double zoneEnd = 0;
+};
+
+// Code page 932 text as UTF-8; control bytes and bytes that are no
+// character show as <XX>.
+std::string toUtf8(std::string_view text);
+
+// Shortest decimal text of a double, for people: 4, 2.5, -1×10^20 (never
+// e notation).
+std::string formatNumber(double value);
+
+}  // namespace formtext
+
+#endif  // FORMTEXT_EXPLAIN_SHOWN_H_
