@@ -7,6 +7,7 @@
 
 #include "exchange/exchange_run.h"
 #include "exchange/line_reader.h"
+#include "in_memory.h"
 #include "text/char_cells.h"
 #include "text/char_scan.h"
 #include "text/numbers.h"

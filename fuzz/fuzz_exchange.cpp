@@ -17,6 +17,7 @@
 
 #include "exchange/exchange_run.h"
 #include "exchange/step_label.h"
+#include "in_memory.h"
 #include "rules_answer.h"
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "exchange/exchange_run.h"
 #include "exchange/step_label.h"
+#include "in_memory.h"
 #include "text/text_bytes.h"
 
 namespace {

@@ -127,12 +127,6 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
   out.flush();
 }
 
-void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
-                   RunObserver* observer, DateStyle style) {
-  MemorySource source(input);
-  exchangeSource(source, input.size(), today, out, observer, style);
-}
-
 namespace {
 
 struct CloseFile {

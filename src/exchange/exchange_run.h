@@ -31,10 +31,6 @@ inline constexpr const char* kOutputFileName = "r_temp.txt";
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
                     RunObserver* observer = nullptr, DateStyle style = DateStyle::kIso);
 
-// exchangeSource on bytes in memory.
-void exchangeBytes(std::string_view input, const DateSource& today, OutputSink& out,
-                   RunObserver* observer = nullptr, DateStyle style = DateStyle::kIso);
-
 // The whole tool: reads the settings beside the executable (settings.h),
 // reads kInputFileName (missing or unreadable: no lines), writes
 // kOutputFileName and returns the exit status, always 0. Prints nothing.

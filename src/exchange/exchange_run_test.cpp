@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "in_memory.h"
 #include "rules_answer.h"
 
 namespace formtext {

@@ -13,7 +13,7 @@ void LineAnswerer::line(PaddedView line, OutputSink& out, ItemResult* result) {
     out.writeLine(text);
     return;
   }
-  applyStateRecord(text, state, label);
+  if (applyStateRecord(text, state, label)) context_.classChanged();
   if (rewriteTextItem(line, header_, state, label, context_, out, result)) {
     out.writeLineEnd();
   } else {

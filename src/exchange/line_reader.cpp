@@ -7,8 +7,11 @@
 namespace formtext {
 
 LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window)
-    : source_(source), limit_(limit), buffer_(newWindow(window + kSlack)), capacity_(window) {
-  clearSlack();
+    : source_(source),
+      limit_(limit),
+      buffer_(newWindow(window + PaddedView::kPadding)),
+      capacity_(window) {
+  clearPadding();
 }
 
 void LineReader::loadMask(std::size_t at) {
@@ -52,7 +55,7 @@ bool LineReader::fill() {
   }
   consumed_ += got;
   end_ += got;
-  clearSlack();
+  clearPadding();
   return true;
 }
 
@@ -67,7 +70,7 @@ void LineReader::grow() { grow(capacity_ * 2); }
 
 void LineReader::grow(std::size_t capacity) {
   if (begin_ > 0) moved_ = true;
-  WindowBytes bigger = newWindow(capacity + kSlack);
+  WindowBytes bigger = newWindow(capacity + PaddedView::kPadding);
   std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);
   end_ -= begin_;
   searched_ -= begin_;
@@ -75,7 +78,7 @@ void LineReader::grow(std::size_t capacity) {
   buffer_ = std::move(bigger);
   maskValid_ = false;
   capacity_ = capacity;
-  clearSlack();
+  clearPadding();
 }
 
 // Passes over the rest of a line too long to keep; false when the input

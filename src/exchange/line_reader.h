@@ -35,10 +35,8 @@ inline WindowBytes newWindow(std::size_t size) {
 
 class LineReader {
  public:
-  // Every line handed out has this many readable bytes after it in the
-  // window: the padding that PaddedView::promised takes on trust.
-  static constexpr std::size_t kSlack = PaddedView::kPadding;
-
+  // Every line handed out has PaddedView::kPadding readable bytes after it
+  // in the window, the padding that PaddedView::promised takes on trust.
   // window: the bytes held at once; it grows only for a line that is kept
   // whole and does not fit.
   LineReader(ByteSource& source, std::size_t limit, std::size_t window);
@@ -74,11 +72,6 @@ class LineReader {
   bool endedEarly() const { return endedEarly_; }
 
  private:
-  // The lines of the window's whole blocks go to block(base, q, start,
-  // longest), which returns where the next line starts; the rest are read
-  // by next with keep, each to one.
-  template <typename Keep, typename Block, typename One>
-  void sweep(Keep&& keep, Block&& block, One&& one);
   // Moves what is left to the front and reads behind it; false when
   // nothing more came.
   bool fill();
@@ -97,10 +90,10 @@ class LineReader {
     return end_;
   }
   void loadMask(std::size_t at);
-  // The kSlack bytes after the data are read with it, never used: they are
-  // cleared, so that no read meets bytes never written. The window itself
-  // is not cleared, as the reads fill it.
-  void clearSlack() { std::memset(buffer_.get() + end_, 0, kSlack); }
+  // The padding after the data is read with it, never used: it is cleared,
+  // so that no read meets bytes never written. The window itself is not
+  // cleared, as the reads fill it.
+  void clearPadding() { std::memset(buffer_.get() + end_, 0, PaddedView::kPadding); }
   void note(std::size_t length) {
     if (length > longest_) longest_ = length;
   }
@@ -161,26 +154,6 @@ bool LineReader::next(std::string_view& line, Keep&& keep) {
   }
 }
 
-template <typename Keep, typename Block, typename One>
-void LineReader::sweep(Keep&& keep, Block&& block, One&& one) {
-  for (;;) {
-    if (!skipping_) {
-      // The complete lines of whole blocks of the window, in one sweep.
-      const char* base = buffer_.get();
-      std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
-      std::size_t longest = longest_;
-      for (; q + 64 <= end_; q += 64) start = block(base, q, start, longest);
-      longest_ = longest;
-      begin_ = start;
-      searched_ = q;
-      maskValid_ = false;
-    }
-    std::string_view line;
-    if (!next(line, keep)) return;
-    one(line);
-  }
-}
-
 template <typename Keep, typename Each, typename Others>
 void LineReader::forEachFirst(char first, Keep&& keep, Each&& each, Others&& others) {
   auto one = [&](std::string_view line) {
@@ -211,7 +184,23 @@ void LineReader::forEachFirst(char first, Keep&& keep, Each&& each, Others&& oth
     others(static_cast<std::size_t>(countBits(m.lineFeeds)));
     return q + 64 - static_cast<std::size_t>(std::countl_zero(m.lineFeeds));
   };
-  sweep(keep, block, one);
+  for (;;) {
+    if (!skipping_) {
+      // The complete lines of the window's whole blocks, by their masks.
+      const char* base = buffer_.get();
+      std::size_t start = begin_, q = searched_ > begin_ ? searched_ : begin_;
+      std::size_t longest = longest_;
+      for (; q + 64 <= end_; q += 64) start = block(base, q, start, longest);
+      longest_ = longest;
+      begin_ = start;
+      searched_ = q;
+      maskValid_ = false;
+    }
+    // The line that crosses the window's end, by next's rules.
+    std::string_view line;
+    if (!next(line, keep)) return;
+    one(line);
+  }
 }
 
 }  // namespace formtext

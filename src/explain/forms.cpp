@@ -180,7 +180,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
   forEachLineOf(input, [&](std::size_t number, PaddedView padded) {
     const std::string_view line = padded.text();
     try {
-      applyStateRecord(line, state, label);
+      if (applyStateRecord(line, state, label)) context.classChanged();
     } catch (const StepFailure&) {
       check.problem(number, FormProblemKind::kAlignmentUnread, {toUtf8(line.substr(0, 3))},
                     label.step());

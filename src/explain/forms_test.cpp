@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/exchange_run.h"
+#include "in_memory.h"
 
 namespace formtext {
 namespace {

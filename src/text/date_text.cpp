@@ -42,13 +42,6 @@ class Writer {
 
 DateSource localClock() { return localDate; }
 
-DateSource fixedDate(CivilDate date) {
-  return [date](CivilDate& out) {
-    out = date;
-    return true;
-  };
-}
-
 std::optional<DateStyle> dateStyleNamed(std::string_view name) {
   for (const DateStyleInfo& info : kDateStyles) {
     if (equalsIgnoringCase(name, info.name)) return info.style;

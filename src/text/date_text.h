@@ -23,9 +23,6 @@ using DateSource = std::function<bool(CivilDate&)>;
 // The local clock.
 DateSource localClock();
 
-// A source that always gives date.
-DateSource fixedDate(CivilDate date);
-
 // How a date is written. kIso, the default, is year "-" month "-" day
 // without leading zeros.
 enum class DateStyle { kIso, kIsoPadded, kSlash, kSlashPadded, kKanji, kWareki, kWarekiShort };

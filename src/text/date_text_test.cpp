@@ -1,4 +1,5 @@
 #include "text/date_text.h"
+#include "fixed_date.h"
 
 #include <ctime>
 #include <string>

@@ -25,15 +25,17 @@ bool readsAs(std::string_view text, double& value) {
 
 // cn, cc -------------------------------------------------------------------
 
-void applyStateKeyRecord(std::string_view line, TextState& state, StepLabel& label) {
+bool applyStateRecord(std::string_view line, TextState& state, StepLabel& label) {
   if (startsWithKey(line, "cn") && (line.size() == 2 || line[2] != '"')) {
     label.set(Step::kClassRecord);
     state.classLine.assign(line);
-    ++state.classRecords;
-  } else if (startsWithKey(line, "cc")) {
+    return true;
+  }
+  if (startsWithKey(line, "cc")) {
     // The remainder keeps the dividend's sign; a single byte reads as 0-9.
     state.alignment = readInt(line.substr(2, 1)) % 3;
   }
+  return false;
 }
 
 MetricsChoice chooseMetrics(std::string_view classLine, const ExchangeHeader& header) {
@@ -77,26 +79,12 @@ std::string_view RunDate::text(StepLabel& label) {
   return date_->view();
 }
 
-bool RunDate::make() {
-  if (date_) return true;
-  try {
-    date_ = makeDateText(today_, style_);
-  } catch (const StepFailure&) {
-    return false;
-  }
-  return true;
-}
-
 const TextMetrics& ItemContext::metrics(const TextState& state, const ExchangeHeader& header) {
   // The header is fixed in pass two and the class changes only with a class
-  // record: read the numbers once per record, not once per item. A class
-  // that fails is not kept; the run ends with it.
-  if (metricsClass_ != state.classRecords) {
-    metricsClass_ = kNoClass;
-    metrics_ = selectMetrics(state.classLine, header);
-    metricsClass_ = state.classRecords;
-  }
-  return metrics_;
+  // record: the numbers are read once per record, not once per item. A
+  // class that fails is not kept; the run ends with it.
+  if (!metrics_) metrics_ = selectMetrics(state.classLine, header);
+  return *metrics_;
 }
 
 // Words 1 and 3 ------------------------------------------------------------
@@ -106,15 +94,10 @@ HeadWords headWords(std::string_view line) {
   return {words[1], words[3]};
 }
 
-void readHeadNumbers(std::string_view line, double& one, double& three) {
-  const HeadWords words = headWords(line);
-  one = readReal(words.one);
-  three = readReal(words.three);
-}
-
 double readHeadX(std::string_view line, double alignment) {
-  double x0, extent;
-  readHeadNumbers(line, x0, extent);
+  const HeadWords words = headWords(line);
+  const double x0 = readReal(words.one);
+  const double extent = readReal(words.three);
   return x0 - (extent * alignment) / 2;
 }
 

@@ -45,9 +45,8 @@ struct ExchangeHeader {
 
 // What the size-class and alignment records before a text item set.
 struct TextState {
-  std::string classLine = "cn1";   // the whole last size-class record
-  double alignment = 0;            // 0 start, 1 centre, 2 end of the extent
-  std::uint64_t classRecords = 0;  // how many were taken: the metrics' key
+  std::string classLine = "cn1";  // the whole last size-class record
+  double alignment = 0;           // 0 start, 1 centre, 2 end of the extent
 };
 
 // The first byte of the keys of pass two's state records and text items.
@@ -58,21 +57,12 @@ inline bool isTextItem(std::string_view line) {
   return startsWithKey(line, "ch ") || startsWithKey(line, "cv ");
 }
 
-// True where the two bytes at p begin the key of a state record, "cn" or
-// "cc": applyStateRecord leaves every other line without effect.
-inline bool hasStateKey(const char* p) {
-  return p[0] == kItemKeyStart && (p[1] == 'n' || p[1] == 'c');
-}
-
 // Pass two: a size-class record ("cn", not followed by a double quote:
-// the whole line becomes classLine) or an alignment record ("cc": its
+// the whole line becomes classLine; true) or an alignment record ("cc": its
 // third byte, modulo 3, under no label of its own). Throws StepFailure when
-// that byte is not a digit. Inline, as pass two runs it for every line that
-// may be a record: most are none.
-void applyStateKeyRecord(std::string_view line, TextState& state, StepLabel& label);
-inline void applyStateRecord(std::string_view line, TextState& state, StepLabel& label) {
-  if (line.size() >= 2 && hasStateKey(line.data())) applyStateKeyRecord(line, state, label);
-}
+// that byte is not a digit. False for every other line, which it leaves
+// without effect.
+bool applyStateRecord(std::string_view line, TextState& state, StepLabel& label);
 
 // Why the metrics of a class line could not be selected.
 struct MetricsFailure {
@@ -123,10 +113,6 @@ class RunDate {
   // Sets the label to the date's step when it makes the date; throws
   // StepFailure when the source has none (a later call tries again).
   std::string_view text(StepLabel& label);
-  // Makes the date now, where it is not made yet; false where the source
-  // has none. Once it is made, text only reads, so that several answers may
-  // ask for it at once.
-  bool make();
   // The characters of the date, once it is made.
   std::size_t characters() const { return date_ ? date_->characters() : 0; }
 
@@ -149,17 +135,16 @@ class ItemContext {
   }
   // The characters of the date, once date() gave it.
   std::size_t dateCharacters() const { return date_->characters(); }
+  // The metrics of state's class, read once for each class record: call
+  // classChanged after each.
   const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
+  void classChanged() { metrics_.reset(); }
 
  private:
   std::optional<RunDate> own_;
   RunDate* date_;
-  std::string_view text_;  // the date, once this context has asked for it
-  // classRecords of metrics_; none (no count of lines reaches it) before
-  // the first read, and after one that failed.
-  static constexpr std::uint64_t kNoClass = ~std::uint64_t{0};
-  std::uint64_t metricsClass_ = kNoClass;
-  TextMetrics metrics_;
+  std::string_view text_;               // the date, once this context has asked for it
+  std::optional<TextMetrics> metrics_;  // none before the first read, and after one that failed
 };
 
 // Where the text after the first double quote starts; 0 without one.
@@ -175,12 +160,9 @@ struct HeadWords {
 };
 HeadWords headWords(std::string_view line);
 
-// headWords read as numbers by readReal. Throws StepFailure where either
-// does not read.
-void readHeadNumbers(std::string_view line, double& one, double& three);
-
 // The head x of a form item, x0 - (extent * alignment) / 2 for words 1 and
-// 3, in doubles in this order. Throws StepFailure as readHeadNumbers.
+// 3 read by readReal, in doubles in this order. Throws StepFailure where
+// either does not read.
 double readHeadX(std::string_view line, double alignment);
 
 // Pass two, on every line: when it is a text item ("ch " or "cv "), writes

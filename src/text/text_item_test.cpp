@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_date.h"
 #include "text/numbers.h"
 #include "text/text_bytes.h"
 
@@ -27,20 +28,19 @@ TEST(StateRecordsTest, ClassAndAlignmentRecords) {
   TextState state;
   StepLabel label;
   EXPECT_EQ(state.classLine, "cn1");
-  applyStateRecord("cn\"x", state, label);
+  EXPECT_FALSE(applyStateRecord("cn\"x", state, label));
   EXPECT_EQ(state.classLine, "cn1");
   EXPECT_EQ(label.step(), Step::kNone);
-  applyStateRecord("cn", state, label);
+  EXPECT_TRUE(applyStateRecord("cn", state, label));
   EXPECT_EQ(state.classLine, "cn");
   EXPECT_EQ(label.step(), Step::kClassRecord);
-  applyStateRecord("cn2 x", state, label);
+  EXPECT_TRUE(applyStateRecord("cn2 x", state, label));
   EXPECT_EQ(state.classLine, "cn2 x");
-  EXPECT_EQ(state.classRecords, 2u);
 
   const std::pair<std::string_view, double> alignments[] = {{"cc0", 0}, {"cc1", 1}, {"cc2", 2},
                                                             {"cc3", 0}, {"cc4", 1}, {"cc95", 0}};
   for (const auto& [line, alignment] : alignments) {
-    applyStateRecord(line, state, label);
+    EXPECT_FALSE(applyStateRecord(line, state, label));
     EXPECT_EQ(state.alignment, alignment) << line;
   }
   for (std::string_view line : {"cc", "cc ", "cc-", "cc+", "ccx"}) {
@@ -51,9 +51,8 @@ TEST(StateRecordsTest, ClassAndAlignmentRecords) {
   // Other lines change nothing.
   for (std::string_view line : {"", "c", "ch 1 0 0 0 \"cn", "cv cc", "cx", "nc", "hq", "cn\"x"}) {
     const TextState before = state;
-    applyStateRecord(line, state, label);
+    EXPECT_FALSE(applyStateRecord(line, state, label));
     EXPECT_EQ(state.classLine, before.classLine) << line;
-    EXPECT_EQ(state.classRecords, before.classRecords) << line;
     EXPECT_EQ(state.alignment, before.alignment) << line;
   }
 }
@@ -95,6 +94,11 @@ class TextItemTest : public ::testing::Test {
       rewriteTextItem(PaddedText(line), header, state, label, context, sink, &result);
     }
     return result.textItem ? out : std::string(line);
+  }
+
+  // A state record, as pass two takes it.
+  void record(std::string_view line) {
+    if (applyStateRecord(line, state, label)) context.classChanged();
   }
 
   ExchangeHeader header;
@@ -210,9 +214,9 @@ TEST_F(TextItemTest, AlignmentMovesTheHead) {
 TEST_F(TextItemTest, MetricsFollowTheClassRecords) {
   header.clickX = 3;  // the second ○ stands at 2 + 0.5 in class 1, 3 + 1 in class 2
   EXPECT_EQ(rewrite("ch 0 0 0 0 \"" RADIO RADIO), "ch 0 0 0 0 \"" RADIO SELECTED);
-  applyStateRecord("cn2", state, label);
+  record("cn2");
   EXPECT_EQ(rewrite("ch 0 0 0 0 \"" RADIO RADIO), "ch 0 0 0 0 \"" SELECTED RADIO);
-  applyStateRecord("cn7", state, label);
+  record("cn7");
   EXPECT_THROW(rewrite("ch 0 0 0 0 \"" RADIO), StepFailure);
   EXPECT_EQ(label.step(), Step::kMetrics);
 }
