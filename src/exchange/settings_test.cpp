@@ -93,18 +93,19 @@ TEST(SettingsTest, TheShippedExampleReads) {
   EXPECT_EQ(settings.dateStyle, DateStyle::kWareki);
 }
 
-// The README's table of styles says what the tool's table says.
-TEST(SettingsTest, TheReadmeTableIsTheStyleTable) {
-  std::ifstream in(FORMTEXT_SOURCE_DIR "/README.md", std::ios::binary);
-  ASSERT_TRUE(in) << "README.md";
-  std::stringstream readme;
-  readme << in.rdbuf();
+// The table of styles in docs/date-styles.md says what the tool's table says.
+TEST(SettingsTest, TheDocumentedTableIsTheStyleTable) {
+  std::ifstream in(FORMTEXT_SOURCE_DIR "/docs/date-styles.md", std::ios::binary);
+  ASSERT_TRUE(in) << "docs/date-styles.md";
+  std::stringstream doc;
+  doc << in.rdbuf();
   for (const DateStyleInfo& info : kDateStyles) {
     const std::string name = "`" + std::string(info.name) + "`" +
                              (info.style == DateStyle::kIso ? " (the default)" : "");
     const std::string row = "| " + name + " | `" + cp932ToUtf8(info.example) + "` | `" +
                             cp932ToUtf8(info.secondExample) + "` |";
-    EXPECT_NE(readme.str().find(row), std::string::npos) << "README lacks the row\n" << row;
+    EXPECT_NE(doc.str().find(row), std::string::npos) << "docs/date-styles.md lacks the row\n"
+                                                      << row;
   }
 }
 

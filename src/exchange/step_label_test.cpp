@@ -52,12 +52,12 @@ TEST(StepLabelTest, EveryLabelIsItsCodePage932Text) {
   EXPECT_EQ(labelText(label), kSteps.back().label);
 }
 
-// The README's table of labels says what the step table says.
-TEST(StepLabelTest, TheReadmeTableIsTheStepTable) {
-  std::ifstream in(FORMTEXT_SOURCE_DIR "/README.md", std::ios::binary);
-  ASSERT_TRUE(in) << "README.md";
-  std::stringstream readme;
-  readme << in.rdbuf();
+// The table of labels in docs/labels.md says what the step table says.
+TEST(StepLabelTest, TheDocumentedTableIsTheStepTable) {
+  std::ifstream in(FORMTEXT_SOURCE_DIR "/docs/labels.md", std::ios::binary);
+  ASSERT_TRUE(in) << "docs/labels.md";
+  std::stringstream doc;
+  doc << in.rdbuf();
   for (const StepInfo& info : kSteps) {
     if (info.step == Step::kNone) continue;
     std::string label = cp932ToUtf8(info.label);
@@ -66,7 +66,7 @@ TEST(StepLabelTest, TheReadmeTableIsTheStepTable) {
     for (char c : label) escaped += c == '|' ? std::string("\\|") : std::string(1, c);
     const std::string row = "| " + escaped + " | " + std::string(info.doesEn) + " | " +
                             std::string(info.causeEn) + " |";
-    EXPECT_NE(readme.str().find(row), std::string::npos) << "README lacks the row\n" << row;
+    EXPECT_NE(doc.str().find(row), std::string::npos) << "docs/labels.md lacks the row\n" << row;
   }
 }
 
