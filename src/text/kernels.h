@@ -2,7 +2,7 @@
 // bit masks, bit i for p[i]. Each has its plain form beside its SSE2 form;
 // the SSE2 form serves wherever FORMTEXT_SSE2 is defined (every x86-64
 // processor, unless FORMTEXT_SCALAR asks for the plain loops), and the
-// tests hold the two to the same answers.
+// tests hold the two to the same answers on random blocks.
 #ifndef FORMTEXT_TEXT_KERNELS_H_
 #define FORMTEXT_TEXT_KERNELS_H_
 
@@ -14,9 +14,14 @@
 #include "text/byte_classes.h"
 #include "text/glyphs.h"
 
+// The one kernel switch: each kernel below is its SSE2 form or its plain
+// one, as FORMTEXT_KERNEL(name) names it.
 #if (defined(__SSE2__) || defined(_M_X64)) && !defined(FORMTEXT_SCALAR)
 #define FORMTEXT_SSE2 1
 #include <emmintrin.h>
+#define FORMTEXT_KERNEL(name) name##Sse2
+#else
+#define FORMTEXT_KERNEL(name) name##Scalar
 #endif
 
 namespace formtext {
@@ -80,13 +85,7 @@ inline ByteClasses byteClassesSse2(const unsigned char* p) {
 }
 #endif
 
-inline ByteClasses byteClasses(const unsigned char* p) {
-#ifdef FORMTEXT_SSE2
-  return byteClassesSse2(p);
-#else
-  return byteClassesScalar(p);
-#endif
-}
+inline ByteClasses byteClasses(const unsigned char* p) { return FORMTEXT_KERNEL(byteClasses)(p); }
 
 // glyphTrails: trail, p[i + 1] is the second byte of a glyph; formTrail, of
 // one that makes a form. Reads p[1] to p[64].
@@ -124,13 +123,7 @@ inline GlyphTrails glyphTrailsSse2(const unsigned char* p) {
 }
 #endif
 
-inline GlyphTrails glyphTrails(const unsigned char* p) {
-#ifdef FORMTEXT_SSE2
-  return glyphTrailsSse2(p);
-#else
-  return glyphTrailsScalar(p);
-#endif
-}
+inline GlyphTrails glyphTrails(const unsigned char* p) { return FORMTEXT_KERNEL(glyphTrails)(p); }
 
 // lineFeedsAnd: lineFeeds, p[i] is a line feed; equal, p[i] is c.
 struct LineFeedsAnd {
@@ -161,11 +154,7 @@ inline LineFeedsAnd lineFeedsAndSse2(const unsigned char* p, unsigned char c) {
 #endif
 
 inline LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
-#ifdef FORMTEXT_SSE2
-  return lineFeedsAndSse2(p, c);
-#else
-  return lineFeedsAndScalar(p, c);
-#endif
+  return FORMTEXT_KERNEL(lineFeedsAnd)(p, c);
 }
 
 // The line feeds alone.
