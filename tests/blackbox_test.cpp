@@ -2,6 +2,7 @@
 // FORMTEXT_TOOL, in a fresh directory on real files, and compares the bytes
 // of r_temp.txt. Cases are written in UTF-8 for reading and converted to
 // code page 932 before the tool sees them.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -717,12 +718,13 @@ TEST_F(FaultTest, AnInputCopiedUpOnAnOverlayGivesTheWholeAnswer) {
 }
 
 // Written into r_temp.txt itself (no temporary file can be made), an
-// answer that a signal ends is cut to nothing, however far it had got.
+// answer that a signal ends is cut to nothing, however far it had got:
+// every signal that ends a process and can be caught.
 TEST_F(FaultTest, ASignalDuringAnAnswerWrittenInPlaceLeavesItEmpty) {
   const std::string dates = "ch 0 0 0 0 \"" + repeated("[]", 50'000) + "\n";  // six times longer
   for (const std::string& in : {std::string("hq\n"), largeDrawing('o'), dates}) {
     input(in);
-    for (const char* signal : {"TERM", "INT", "HUP"}) {
+    for (const char* signal : {"TERM", "INT", "HUP", "QUIT", "USR1", "ALRM", "XCPU"}) {
       for (const bool earlier : {true, false}) {
         SCOPED_TRACE(std::string(signal) + ", input of " + std::to_string(in.size()));
         const ToolRun result = runWith(
@@ -732,6 +734,21 @@ TEST_F(FaultTest, ASignalDuringAnAnswerWrittenInPlaceLeavesItEmpty) {
         EXPECT_EQ(result.output.size(), 0u);
       }
     }
+  }
+}
+
+// Written in place, the answer leaves in one write, however much it grew:
+// a kill that cannot be caught finds it whole once that write is done.
+TEST_F(FaultTest, AnAnswerWrittenInPlaceLeavesInOneWrite) {
+  const std::string dates = "ch 0 0 0 0 \"" + repeated("[]", 400'000) + "\n";  // five times longer
+  input(dates);
+  const std::string whole = runWith("FAULT_NO_TEMPORARY=1").output;
+  ASSERT_GT(whole.size(), 4 * dates.size());
+  for (const char* at : {"write:1", "write:2"}) {
+    SCOPED_TRACE(at);
+    const ToolRun result =
+        runWith(std::string("FAULT_NO_TEMPORARY=1 FAULT_RAISE=KILL FAULT_AT=") + at);
+    EXPECT_TRUE(undated(result.output) == undated(whole)) << result.output.size();
   }
 }
 
@@ -869,45 +886,94 @@ TEST_F(FaultTest, AReadOnlyFolderWritesOnlyARegularFileInPlace) {
 }
 
 // A leftover temporary file goes only where its run is surely over: a
-// file of a run in a container, or on another PC writing to the same
-// folder, names a process id that means nothing here, and may be live.
+// file of a run in a container, on another PC writing to the same folder
+// or in another Wine prefix names a process id that means nothing here,
+// and goes only once it is a day old, a margin no clock skew reaches.
 TEST_F(BlackBoxTest, OnlyTemporaryFilesOfRunsSurelyOverAreRemoved) {
-  // A process that has ended, and one that still runs (this test; not a
-  // Windows process under Wine, so there only the ended one).
   const pid_t child = fork();
   if (child == 0) _exit(0);
   ASSERT_GT(child, 0);
   waitpid(child, nullptr, 0);
-  const bool wine = std::getenv("FORMTEXT_UNDER_WINE") != nullptr;
-  const std::string dead = std::to_string(child), live = std::to_string(getpid());
+  const std::string dead = std::to_string(child);
   // Every file's time is set from the C library's clock, which the tool
   // reads too (a fake clock included): none counts on the file system's.
   const auto now =
       std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::time(nullptr)));
-  const auto old = now - std::chrono::minutes(20);
   const struct {
     std::string name;
-    bool old, stays;
+    std::chrono::minutes age;
+    bool stays;
   } table[] = {
-      {"r_temp.txt." + dead + "-0.tmp", false, true},  // no machine named, written just now
-      {"r_temp.txt." + dead + "-1.tmp", true, false},  // ... and not for twenty minutes
-      {"r_temp.txt.0badf00d-" + dead + "-0.tmp", false, true},  // another machine's, live
-      {"r_temp.txt.0badf00d-" + dead + "-1.tmp", true, false},
-      {"r_temp.txt." + live + "-3.tmp", true, true},  // its process runs here
-      {"r_temp.txt.notes", true, true},               // not the tool's
+      {"r_temp.txt." + dead + "-0.tmp", std::chrono::minutes(0), true},  // no machine named
+      {"r_temp.txt." + dead + "-1.tmp", std::chrono::minutes(25 * 60), false},
+      {"r_temp.txt.0badf00d-" + dead + "-0.tmp", std::chrono::minutes(0), true},  // another's
+      {"r_temp.txt.0badf00d-" + dead + "-1.tmp", std::chrono::minutes(11),
+       true},  // its clock ahead
+      {"r_temp.txt.0badf00d-" + dead + "-2.tmp", std::chrono::minutes(25 * 60), false},
+      {"r_temp.txt.notes", std::chrono::minutes(25 * 60), true},  // not the tool's
   };
   for (const auto& row : table) {
-    if (wine && row.name.find(live) != std::string::npos) continue;
     writeFile(dir_ / row.name, "going on");
-    fs::last_write_time(dir_ / row.name, row.old ? old : now);
+    fs::last_write_time(dir_ / row.name, now - row.age);
   }
   input("hq\n");
   runIn(dir_, tool_, root_ / "console");
-  for (const auto& row : table) {
-    if (wine && row.name.find(live) != std::string::npos) continue;
-    EXPECT_EQ(fs::exists(dir_ / row.name), row.stays) << row.name;
-  }
+  for (const auto& row : table) EXPECT_EQ(fs::exists(dir_ / row.name), row.stays) << row.name;
   EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
+}
+
+// Two runs on one host name with other process id spaces (here another
+// boot id, as another PC or another boot has) keep each other's temporary
+// files, even those whose process ids are not running; a run of the same
+// space removes a killed run's file at once.
+TEST_F(FaultTest, AnotherProcessIdSpaceKeepsItsTemporaryFiles) {
+  const fs::path boot = root_ / "boot_id";
+  writeFile(boot, "0f0f0f0f-1111-2222-3333-444455556666\n");
+  input(largeDrawing('o'));
+  const std::string other = "env " + preload() + " FAULT_BOOT_ID='" + boot.string() + "' ";
+  const std::string killed = "cd '" + dir_.string() + "' && " + other +
+                             "FAULT_AT=write:1 FAULT_RAISE=KILL " + tool_ + " >/dev/null 2>&1";
+  EXPECT_NE(std::system(killed.c_str()), 0);
+  auto leftovers = [&] {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".tmp")) left.push_back(name);
+    }
+    return left;
+  };
+  const std::vector<std::string> left = leftovers();
+  ASSERT_EQ(left.size(), 1u) << "the killed run left its file";
+  input("hq\n");
+  EXPECT_EQ(runIn(dir_, tool_, root_ / "console"), 0);  // this boot's run
+  EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
+  EXPECT_EQ(leftovers(), left);
+  EXPECT_EQ(runIn(dir_, other + tool_, root_ / "console"), 0);  // a run of the other boot
+  EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
+  EXPECT_TRUE(leftovers().empty());
+}
+
+// A line of gigabytes that no record changes goes through in bounded
+// memory: the input passed through, with CR LF. (Linux: the memory is the
+// tool's own there, not Wine's.)
+TEST_F(FaultTest, ALineOfGigabytesPassesInBoundedMemory) {
+  constexpr std::uintmax_t kSize = std::uintmax_t{2} << 30;
+  { std::ofstream(dir_ / "jwc_temp.txt", std::ios::binary); }
+  fs::resize_file(dir_ / "jwc_temp.txt", kSize);  // sparse: one line of NUL bytes
+  EXPECT_EQ(runIn(dir_, tool_, root_ / "console"), 0);
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 64L << 10) << "KiB at the most";  // kilobytes on Linux
+  const fs::path answer = dir_ / "r_temp.txt";
+  ASSERT_EQ(fs::file_size(answer), kSize + 2);
+  std::ifstream in(answer, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(kSize - 2));
+  char tail[4] = {};
+  in.read(tail, 4);
+  EXPECT_EQ(std::string(tail, 4), std::string("\0\0\r\n", 4));
+  in.close();
+  fs::remove(answer);
+  fs::remove(dir_ / "jwc_temp.txt");
 }
 
 // What a run killed without a chance to clean up leaves names this machine:

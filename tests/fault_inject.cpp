@@ -19,7 +19,8 @@
 //                                        write over it; rename: the file
 //                                        moved over it; link: the second
 //                                        name; rename-back: where it goes
-//   FAULT_RAISE=TERM|INT|HUP|KILL        that signal, raised after the write
+//   FAULT_RAISE=TERM|INT|HUP|QUIT|USR1   that signal, raised after the write
+//     |ALRM|XCPU|KILL
 //                                        FAULT_AT=write:N names, or with
 //                                        FAULT_AT=temporary right after a
 //                                        .tmp file is made (KILL: a run
@@ -27,6 +28,9 @@
 //   FAULT_WRITE_LIMIT=N                  writes to any other file fail with
 //                                        ENOSPC once N bytes are written
 //   FAULT_NO_TEMPORARY=1                 no new .tmp file can be created
+//   FAULT_BOOT_ID=PATH                   the boot id is read from PATH: a
+//                                        run of another boot, or of another
+//                                        machine of the same host name
 //
 // Not shipped, and built only with the tests.
 #include <dlfcn.h>
@@ -133,10 +137,16 @@ void raiseAt(std::string_view when) {
   const char* value = env("FAULT_AT");
   if (name == nullptr || value == nullptr || std::string_view(value) != when) return;
   const std::string_view signal(name);
-  std::raise(signal == "INT"    ? SIGINT
-             : signal == "HUP"  ? SIGHUP
-             : signal == "KILL" ? SIGKILL
-                                : SIGTERM);
+  const struct {
+    std::string_view name;
+    int number;
+  } kSignals[] = {{"INT", SIGINT},   {"HUP", SIGHUP},   {"QUIT", SIGQUIT}, {"USR1", SIGUSR1},
+                  {"ALRM", SIGALRM}, {"XCPU", SIGXCPU}, {"KILL", SIGKILL}};
+  int number = SIGTERM;
+  for (const auto& known : kSignals) {
+    if (known.name == signal) number = known.number;
+  }
+  std::raise(number);
 }
 
 bool at(std::string_view when) {
@@ -163,6 +173,9 @@ bool refused(const char* path, int flags) {
 int openAs(const char* name, const char* path, int flags, va_list args) {
   const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
   if (refused(path, flags)) return -1;
+  if (env("FAULT_BOOT_ID") != nullptr &&
+      std::string_view(path) == "/proc/sys/kernel/random/boot_id")
+    path = env("FAULT_BOOT_ID");
   const int fd = opened(path, real<int (*)(const char*, int, ...)>(name)(path, flags, mode), flags);
   const std::string_view made(path);
   if (fd >= 0 && (flags & O_CREAT) != 0 && made.ends_with(".tmp")) raiseAt("temporary");

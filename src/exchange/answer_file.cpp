@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -24,19 +26,24 @@ bool untilFree(Attempt&& attempt) {
   }
 }
 
-bool copyInto(std::FILE* from, std::FILE* to) {
+// The whole of from in memory; false where it cannot be read, or memory
+// does not suffice.
+bool readWhole(std::FILE* from, std::string& bytes) {
   char block[1 << 16];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, from)) > 0;) {
-    if (std::fwrite(block, 1, n, to) != n) return false;
+  try {
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, from)) > 0;) bytes.append(block, n);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   return std::ferror(from) == 0;
 }
 
-// A leftover whose run is surely over: one of this machine whose process
-// is gone, or one whose process is not here and that has not been written
-// for kLeftoverAge seconds (a run in a container, or on another PC that
-// writes to the same folder, has ids that mean nothing here).
-constexpr long long kLeftoverAge = 10LL * 60;
+// A leftover whose run is surely over: one of this process id space whose
+// process is gone, or one of another (a container, another PC that writes
+// to the same folder, another Wine prefix: its ids mean nothing here) that
+// has not been written for kLeftoverAge seconds, a margin that no clock
+// skew between two PCs and no run reaches.
+constexpr long long kLeftoverAge = 24LL * 60 * 60;
 
 // What a temporary file's name tells of its run: path "." machine "-" pid
 // "-" n ".tmp", machine being 8 hexadecimal digits (machineTag); or path
@@ -89,10 +96,13 @@ void removeLeftovers(const std::string& path, std::string_view machine) {
   const unsigned long self = processId();
   for (const std::string& name : namesStartingWith(path + ".")) {
     const Owner owner = ownerOf(name, path);
-    if (owner.pid == 0 || (owner.machine == machine && owner.pid == self)) continue;
-    if (!processIsGone(owner.pid)) continue;
+    if (owner.pid == 0) continue;
+    if (owner.machine == machine) {
+      if (owner.pid != self && processIsGone(owner.pid)) removeFile(name.c_str());
+      continue;
+    }
     const std::optional<long long> age = secondsSinceWritten(name.c_str());
-    if (owner.machine == machine || (age && *age >= kLeftoverAge)) removeFile(name.c_str());
+    if (age && *age >= kLeftoverAge) removeFile(name.c_str());
   }
 }
 
@@ -173,22 +183,25 @@ void AnswerFile::commit() {
   if (!writeInPlace()) removeFile(path_.c_str());
 }
 
-// For an answer file that can be written but not replaced.
+// For an answer file that can be written but not replaced: the answer,
+// read back whole into memory, leaves in one write, so that a kill that
+// cannot be caught finds it either not begun or written.
 bool AnswerFile::writeInPlace() {
   std::FILE* from = openShared(temporary_.c_str(), "rb");
   if (from == nullptr) return false;
-  std::FILE* to = openAnswerInPlace(path_.c_str());
-  bool done = false;
-  if (to != nullptr) {
-    emptyOnSignal(to);
-    done = copyInto(from, to);
-    done = std::fflush(to) == 0 && std::ferror(to) == 0 && done;
-    if (!done) emptyFile(to);
-    emptyOnSignal(nullptr);
-    done = std::fclose(to) == 0 && done;
-  }
+  std::string answer;
+  const bool read = readWhole(from, answer);
   std::fclose(from);
-  return done;
+  if (!read) return false;
+  std::FILE* to = openAnswerInPlace(path_.c_str());
+  if (to == nullptr) return false;
+  std::setvbuf(to, nullptr, _IONBF, 0);
+  emptyOnSignal(to);
+  bool done = std::fwrite(answer.data(), 1, answer.size(), to) == answer.size();
+  done = std::fflush(to) == 0 && std::ferror(to) == 0 && done;
+  if (!done) emptyFile(to);
+  emptyOnSignal(nullptr);
+  return std::fclose(to) == 0 && done;
 }
 
 std::FILE* openWhenFree(const char* path, FileIdentity& identity) {

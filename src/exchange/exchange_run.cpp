@@ -45,9 +45,15 @@ struct RunPosition {
 void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPosition& at,
              RunObserver* observer) {
   // Only header records need to be whole; of any other line the first
-  // bytes decide, so a long text item does not grow the window here.
+  // bytes decide, so a long text item does not grow the window here. Pass
+  // two's window holds the longest line that it reads whole.
   lines.forEachFirst(
-      kHeaderKeyStart, isHeaderRecord,
+      kHeaderKeyStart,
+      [](std::string_view first) {
+        return isHeaderRecord(first)        ? LongLine::kWhole
+               : isItemOrStateRecord(first) ? LongLine::kPassOver
+                                            : LongLine::kPassOverUncounted;
+      },
       [&](std::string_view line) {
         ++at.line;
         if (observer) observer->headerLine(at.line, line);
@@ -63,10 +69,24 @@ void passOne(LineReader& lines, ExchangeHeader& header, StepLabel& label, RunPos
 void passTwo(LineReader& lines, std::size_t limit, LineAnswerer& answerer, OutputSink& out,
              RunPosition& at, RunObserver* observer) {
   at = {2, 0};
+  // A line that no record changes goes through in pieces, however long.
+  auto whole = [](std::string_view first) {
+    return isItemOrStateRecord(first) ? LongLine::kWhole : LongLine::kInPieces;
+  };
   ItemResult result;
-  for (std::string_view line; lines.next(line);) {
-    ++at.line;
+  bool goesOn = false, inPieces = false;
+  for (std::string_view line; lines.next(line, whole, &goesOn);) {
     const PaddedView padded = PaddedView::promised(line);
+    if (inPieces || goesOn) {
+      if (!inPieces) {
+        ++at.line;
+        if (observer != nullptr) observer->lineDone(at.line, padded, answerer.state, {});
+      }
+      answerer.piece(line, !goesOn, out);
+      inPieces = goesOn;
+      continue;
+    }
+    ++at.line;
     answerer.line(padded, out, observer != nullptr ? &result : nullptr);
     if (observer != nullptr) observer->lineDone(at.line, padded, answerer.state, result);
   }
@@ -133,11 +153,6 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// An answer written into r_temp.txt itself is made whole first where it
-// fits in this many bytes, and leaves in one write: a kill that cannot be
-// caught finds it either not begun or written.
-constexpr std::size_t kWholeInPlace = std::size_t{16} << 20;
-
 void answerInto(AnswerFile& answer, DateStyle style) {
   // One file for the whole run: its size and identity come from the open
   // file, never again from its name.
@@ -146,12 +161,14 @@ void answerInto(AnswerFile& answer, DateStyle style) {
   if (!input || seen.size == 0) return;  // missing, empty or no file: no lines
   const auto size = static_cast<std::size_t>(seen.size);
   // The answer leaves in blocks of a quarter of the input, between 64 KiB
-  // and 1 MiB, so that a small answer does not fault in a large buffer; in
-  // place, whole, in a buffer of twice the input.
-  const std::size_t block = answer.inPlace()
-                                ? std::clamp(2 * size + 4096, std::size_t{64} << 10, kWholeInPlace)
-                                : std::clamp(size / 4, std::size_t{64} << 10, kMostBlock);
-  FileSink sink(answer.file(), block);
+  // and 1 MiB, so that a small answer does not fault in a large buffer.
+  // Written into r_temp.txt itself, it is made whole in memory first and
+  // leaves in one write, so that a kill that cannot be caught finds it
+  // either not begun or written.
+  FileSink sink(answer.file(),
+                answer.inPlace() ? std::clamp(2 * size + 4096, std::size_t{64} << 10, kMostBlock)
+                                 : std::clamp(size / 4, std::size_t{64} << 10, kMostBlock),
+                answer.inPlace() ? FileSink::Holds::kWhole : FileSink::Holds::kBlocks);
   FileSource source(input.get());
   exchangeSource(source, size, localClock(), sink, nullptr, style);
   // Grown, cut or written while the run read it, or another file put in
@@ -174,6 +191,9 @@ int runExchange() {
     answerInto(answer, readSettings().dateStyle);
   } catch (const InputLost&) {
     // No half answer from an input that could not be read to the end.
+    answer.discard();
+  } catch (const AnswerTooLarge&) {
+    // Nor a prefix of one that could not be held whole.
     answer.discard();
   } catch (...) {
     // Memory ran out before the run began, or a fault of the tool: lines

@@ -4,7 +4,8 @@
 
 namespace formtext {
 
-FileSink::FileSink(std::FILE* file, std::size_t capacity) : OutputSink(capacity), file_(file) {
+FileSink::FileSink(std::FILE* file, std::size_t capacity, Holds holds)
+    : OutputSink(capacity, holds), file_(file) {
   std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 

@@ -16,10 +16,12 @@ namespace formtext {
 // whatever reached the file). Does not close the file.
 class FileSink : public OutputSink {
  public:
-  // Writes go out in blocks of capacity bytes, straight to the file; one
-  // that fails (a full disk) leaves the file its error.
-  explicit FileSink(std::FILE* file, std::size_t capacity = 1 << 20);
-  ~FileSink() override { flush(); }
+  // Writes go out in blocks of capacity bytes, straight to the file, or
+  // whole, in one write at flush; one that fails (a full disk) leaves the
+  // file its error.
+  // What is still buffered when it goes is not written: the run flushes
+  // the answer it finished, and a run that failed on its way has none.
+  explicit FileSink(std::FILE* file, std::size_t capacity = 1 << 20, Holds holds = Holds::kBlocks);
 
  protected:
   void emit(std::string_view bytes) override;

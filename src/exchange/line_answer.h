@@ -25,6 +25,13 @@ class LineAnswerer {
   // the rewrite found. Throws StepFailure (or exhausted memory) where a
   // step fails.
   void line(PaddedView line, OutputSink& out, ItemResult* result = nullptr);
+  // A piece of a line that no record changes, handed on in pieces: written
+  // as it is, with CR LF after the last.
+  void piece(std::string_view piece, bool last, OutputSink& out) {
+    label.set(Step::kTextItemSearch);
+    out.write(piece);
+    if (last) out.writeLineEnd();
+  }
 
   TextState state;   // as the records before the next line set it
   StepLabel& label;  // the step under way, or the last one begun

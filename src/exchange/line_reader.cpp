@@ -60,7 +60,7 @@ bool LineReader::fill() {
 }
 
 bool LineReader::rewindHeld() {
-  if (!ended_ || endedEarly_ || moved_ || skipping_ || consumed_ != end_) return false;
+  if (!ended_ || endedEarly_ || moved_ || skipping_ || inPieces_ || consumed_ != end_) return false;
   begin_ = searched_ = 0;
   maskValid_ = false;
   return true;
@@ -88,7 +88,7 @@ bool LineReader::skipToLineEnd() {
   for (;;) {
     const std::size_t at = findLineFeed(begin_);
     if (at < end_) {
-      note(skippedSoFar_ + (at - begin_) + 1);
+      if (counted_) note(skippedSoFar_ + (at - begin_) + 1);
       begin_ = searched_ = at + 1;
       return true;
     }
@@ -96,10 +96,37 @@ bool LineReader::skipToLineEnd() {
     begin_ = searched_ = end_;
     if (!fill()) {
       ended_ = true;
-      note(skippedSoFar_);
+      if (counted_) note(skippedSoFar_);
       return false;
     }
   }
+}
+
+bool LineReader::nextPiece(std::string_view& piece, bool& goesOn) {
+  // What is held is at most a CR that waited; more comes behind it (in a
+  // window of one byte, once it has room).
+  if (begin_ == 0 && end_ == capacity_) grow();
+  const bool more = !ended_ && fill();
+  const char* base = buffer_.get();
+  const std::size_t at = findLineFeed(searched_);
+  if (at < end_) {  // the line's last piece
+    piece = lineBefore(base, begin_, at);
+    begin_ = searched_ = at + 1;
+    inPieces_ = goesOn = false;
+    return true;
+  }
+  if (!more) {  // the input ends inside the line: its CR stays in it
+    ended_ = true;
+    piece = std::string_view(base + begin_, end_ - begin_);
+    begin_ = searched_ = end_;
+    inPieces_ = goesOn = false;
+    return true;
+  }
+  const std::size_t n = base[end_ - 1] == '\r' ? end_ - 1 : end_;
+  piece = std::string_view(base + begin_, n - begin_);
+  begin_ = searched_ = n;
+  goesOn = true;
+  return true;
 }
 
 }  // namespace formtext

@@ -33,6 +33,15 @@ inline WindowBytes newWindow(std::size_t size) {
   return std::make_unique_for_overwrite<char[]>(size);
 }
 
+// What a reader does with a line longer than its window, as its first
+// bytes decide.
+enum class LongLine {
+  kWhole,              // the window grows to hold it whole
+  kPassOver,           // its first window's worth; the rest is passed over
+  kPassOverUncounted,  // the same, and its length not counted in longestLine()
+  kInPieces,           // handed on in pieces of up to a window, in order
+};
+
 class LineReader {
  public:
   // Every line handed out has PaddedView::kPadding readable bytes after it
@@ -42,11 +51,13 @@ class LineReader {
   LineReader(ByteSource& source, std::size_t limit, std::size_t window);
 
   // Sets line to the next line and returns true, or returns false at the end.
-  // A line longer than the window is given whole when keep(its first bytes)
-  // is true; otherwise line holds only its first window's worth and the rest
-  // is passed over. The view lives until the next call.
+  // For a line longer than the window, keep(its first bytes) gives the
+  // LongLine to do, or true for kWhole and false for kPassOver. A line in
+  // pieces comes piece by piece, goesOn set on each but the last (goesOn
+  // may be null where keep never asks for pieces); a CR before the LF that
+  // ends it is dropped, as for any line. The view lives until the next call.
   template <typename Keep>
-  bool next(std::string_view& line, Keep&& keep);
+  bool next(std::string_view& line, Keep&& keep, bool* goesOn = nullptr);
   bool next(std::string_view& line) {
     return next(line, [](std::string_view) { return true; });
   }
@@ -78,6 +89,8 @@ class LineReader {
   void grow();
   void grow(std::size_t capacity);
   bool skipToLineEnd();
+  // The next piece of a line handed on in pieces.
+  bool nextPiece(std::string_view& piece, bool& goesOn);
   // The first LF at or after from, by 64-byte masks kept from call to call
   // (lines are often much shorter than a block); end_ when there is none.
   std::size_t findLineFeed(std::size_t from) {
@@ -110,7 +123,9 @@ class LineReader {
   bool ended_ = false;
   bool endedEarly_ = false;
   bool skipping_ = false;
-  bool moved_ = false;  // bytes of the input have left the window
+  bool counted_ = true;    // the line being passed over counts in longest_
+  bool inPieces_ = false;  // a line handed on in pieces goes on
+  bool moved_ = false;     // bytes of the input have left the window
   bool maskValid_ = false;
   std::size_t maskAt_ = 0;
   std::uint64_t lineFeeds_ = 0;
@@ -119,7 +134,9 @@ class LineReader {
 // End of the public part. ---------------------------------------------------
 
 template <typename Keep>
-bool LineReader::next(std::string_view& line, Keep&& keep) {
+bool LineReader::next(std::string_view& line, Keep&& keep, bool* goesOn) {
+  if (inPieces_) return nextPiece(line, *goesOn);
+  if (goesOn != nullptr) *goesOn = false;
   if (skipping_ && !skipToLineEnd()) return false;
   for (;;) {
     const char* base = buffer_.get();
@@ -133,14 +150,31 @@ bool LineReader::next(std::string_view& line, Keep&& keep) {
     searched_ = end_;
     if (!ended_ && begin_ == 0 && end_ == capacity_) {
       // The window holds one unfinished line.
-      if (keep(std::string_view(buffer_.get(), end_))) {
+      const auto kept = keep(std::string_view(buffer_.get(), end_));
+      LongLine what;
+      if constexpr (std::is_same_v<std::decay_t<decltype(kept)>, bool>) {
+        what = kept ? LongLine::kWhole : LongLine::kPassOver;
+      } else {
+        what = kept;
+      }
+      if (what == LongLine::kWhole) {
         if (end_ == capacity_) grow();  // keep may have grown the window itself
         continue;
+      }
+      if (what == LongLine::kInPieces) {
+        // A CR at the window's end may belong to the line end: it waits.
+        const std::size_t n = buffer_[end_ - 1] == '\r' ? end_ - 1 : end_;
+        line = std::string_view(buffer_.get(), n);
+        begin_ = searched_ = n;
+        inPieces_ = true;
+        *goesOn = true;
+        return true;
       }
       line = std::string_view(buffer_.get(), end_);
       skippedSoFar_ = end_;
       begin_ = searched_ = end_;
       skipping_ = true;
+      counted_ = what == LongLine::kPassOver;
       return true;
     }
     if (ended_ || !fill()) {

@@ -53,6 +53,49 @@ TEST(LineReaderTest, LineEndRulesInEveryWindow) {
   }
 }
 
+// Lines handed on in pieces join into the lines that the rules cut, in
+// every window, whatever falls on the window's edge: a CR of a CR LF, a
+// lone CR, a 0x1A, the input's end.
+TEST(LineReaderTest, PiecesJoinIntoTheLines) {
+  std::mt19937 rng(29);
+  static const char kBytes[] = {'a', 'b', '\r', '\r', '\n', 'x', '\0'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string input;
+    for (std::size_t n = rng() % 300; n > 0; --n) input += kBytes[rng() % sizeof kBytes];
+    if (rng() % 10 == 0) input.insert(rng() % (input.size() + 1), "\x1A");
+    for (std::size_t window : {1u, 2u, 3u, 8u, 64u}) {
+      MemorySource source(input);
+      LineReader reader(source, input.size(), window);
+      Lines joined;
+      bool goesOn = false, inPieces = false;
+      auto pieces = [](std::string_view) { return LongLine::kInPieces; };
+      for (std::string_view piece; reader.next(piece, pieces, &goesOn);) {
+        if (inPieces) {
+          joined.back().append(piece);
+        } else {
+          joined.emplace_back(piece);
+        }
+        inPieces = goesOn;
+      }
+      ASSERT_FALSE(inPieces);
+      ASSERT_EQ(joined, linesOf(input, 1 << 20)) << round << " window " << window;
+    }
+  }
+}
+
+// A line passed over uncounted does not make the longest line.
+TEST(LineReaderTest, UncountedLinesAreNotTheLongest) {
+  const std::string input = std::string(500, 'x') + "\nab\n" + std::string(300, 'y') + "\n";
+  MemorySource source(input);
+  LineReader reader(source, input.size(), 16);
+  auto kind = [](std::string_view first) {
+    return first[0] == 'x' ? LongLine::kPassOverUncounted : LongLine::kPassOver;
+  };
+  for (std::string_view line; reader.next(line, kind);) {
+  }
+  EXPECT_EQ(reader.longestLine(), 301u);
+}
+
 // A window that held the whole input gives its lines once more without
 // reading again; one that did not hold it all, or that moved, declines.
 TEST(LineReaderTest, AWindowThatHoldsTheInputGivesItAgain) {

@@ -73,9 +73,12 @@ bool emptyFile(std::FILE* file);
 // ERROR_INVALID_PARAMETER); false where one runs, or it cannot be told.
 bool processIsGone(unsigned long pid);
 
-// The name of this machine, as far as the processes it runs can see:
-// process ids are compared only between runs of one such name (POSIX: the
-// host name and the process id namespace; Windows: the computer name).
+// The identity of the space of process ids this process lives in: process
+// ids are compared only between runs of one such identity. POSIX: the host
+// name, the boot id and the process id namespace, so that two machines of
+// one host name, two boots and two containers are told apart; Windows: the
+// installation's MachineGuid (each Wine prefix has one of its own), else
+// the computer name.
 std::string machineName();
 
 // How many seconds ago the file at path was last written; nullopt where
@@ -87,7 +90,9 @@ std::vector<std::string> namesStartingWith(std::string_view prefix);
 
 // How the process ends, for a run that writes its answer: a write past
 // the file size limit fails instead of killing the process (SIGXFSZ is
-// ignored), and SIGTERM, SIGINT and SIGHUP remove the file named by
+// ignored), and every signal that would end the process and can be caught
+// (SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU and the
+// like; not those of a fault of the program) removes the file named by
 // removeOnSignal (a copy is kept) and empty the file given to
 // emptyOnSignal before the process ends as the signal would. An empty path
 // removes nothing, a null file empties nothing. Nothing on Windows, where

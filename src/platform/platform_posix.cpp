@@ -120,6 +120,15 @@ std::string machineName() {
   char host[256] = {};
   if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
   std::string name(host);
+  // Every boot of every machine has an id of its own; the first process id
+  // namespace has the same inode on every Linux machine.
+  const int boot = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+  if (boot >= 0) {
+    char id[64];
+    const ssize_t n = ::read(boot, id, sizeof id);
+    ::close(boot);
+    if (n > 0) name += "/" + std::string(id, static_cast<std::size_t>(n));
+  }
   // A container may share the host name but not the process ids.
   struct stat ns {};
   if (::stat("/proc/self/ns/pid", &ns) == 0) name += "/" + std::to_string(ns.st_ino);
@@ -163,13 +172,34 @@ extern "C" void removeAndEnd(int signal) {
 
 }  // namespace
 
+namespace {
+
+// Every signal that ends a process by default and that a handler may
+// catch, but those of a fault of the program itself (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL), after which nothing it holds can be trusted.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGABRT, SIGTRAP, SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+}  // namespace
+
 void endQuietlyOnSignals() {
   std::signal(SIGXFSZ, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = removeAndEnd;
   sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, signal);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  for (const int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
 }
 
 void removeOnSignal(const char* path) {

@@ -171,6 +171,16 @@ bool processIsGone(unsigned long pid) {
 }
 
 std::string machineName() {
+  // The installation's own id; two Wine prefixes on one machine each have
+  // theirs, and number their processes each on its own.
+  wchar_t guid[64] = {};
+  DWORD bytes = sizeof guid;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid",
+                   RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, guid, &bytes) == ERROR_SUCCESS) {
+    std::string text;
+    for (const wchar_t* c = guid; *c != 0; ++c) text += static_cast<char>(*c & 0x7F);
+    return "guid/" + text;
+  }
   char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = sizeof name;
   if (!GetComputerNameA(name, &size)) return {};

@@ -1,7 +1,9 @@
 // Where the output bytes go: one buffer in front of a file or a string.
 //
 // The buffer is allocated when the sink is made, so writing, the failure
-// label included, never allocates; lines reach the destination in order.
+// label included, never allocates, and lines reach the destination in
+// order; or, for a sink that holds the whole answer, the buffer grows to
+// it, and the destination is handed it whole, at flush.
 #ifndef FORMTEXT_TEXT_OUTPUT_SINK_H_
 #define FORMTEXT_TEXT_OUTPUT_SINK_H_
 
@@ -10,14 +12,26 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace formtext {
 
+// The answer did not fit in the memory the run could have: a sink that
+// holds the whole answer has none to give.
+class AnswerTooLarge : public std::runtime_error {
+ public:
+  AnswerTooLarge() : std::runtime_error("the answer does not fit in memory") {}
+};
+
 class OutputSink {
  public:
-  explicit OutputSink(std::size_t capacity = 1 << 16);
+  // Whole: the buffer grows to hold everything written until flush, and
+  // throws AnswerTooLarge where it cannot.
+  enum class Holds { kBlocks, kWhole };
+
+  explicit OutputSink(std::size_t capacity = 1 << 16, Holds holds = Holds::kBlocks);
   OutputSink(const OutputSink&) = delete;
   OutputSink& operator=(const OutputSink&) = delete;
   virtual ~OutputSink();
@@ -46,7 +60,7 @@ class OutputSink {
   }
   // The CR LF that ends a line written in pieces.
   void writeLineEnd() { write("\r\n"); }
-  // Hands everything buffered to the destination.
+  // Hands everything buffered to the destination, in one piece.
   void flush();
 
  protected:
@@ -58,6 +72,7 @@ class OutputSink {
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t used_ = 0;
+  Holds holds_;
 };
 
 // Appends to a string, for tests and for tools that keep the output.

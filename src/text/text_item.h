@@ -57,6 +57,12 @@ inline bool isTextItem(std::string_view line) {
   return startsWithKey(line, "ch ") || startsWithKey(line, "cv ");
 }
 
+// True for a line that pass two's records read whole: a text item or a
+// state record ("cn", "cc"). Every other line is written as it is.
+inline bool isItemOrStateRecord(std::string_view line) {
+  return isTextItem(line) || startsWithKey(line, "cn") || startsWithKey(line, "cc");
+}
+
 // Pass two: a size-class record ("cn", not followed by a double quote:
 // the whole line becomes classLine; true) or an alignment record ("cc": its
 // third byte, modulo 3, under no label of its own). Throws StepFailure when
