@@ -922,6 +922,47 @@ TEST_F(BlackBoxTest, OnlyTemporaryFilesOfRunsSurelyOverAreRemoved) {
   EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
 }
 
+// Under Wine each prefix numbers its processes on its own, and has a
+// MachineGuid of its own, which tags its runs' temporary files: a run in
+// one prefix keeps the other's files and removes its own of a process gone.
+TEST_F(BlackBoxTest, AnotherWinePrefixKeepsItsTemporaryFiles) {
+  if (std::getenv("FORMTEXT_UNDER_WINE") == nullptr) GTEST_SKIP() << "Wine only";
+  const fs::path other = root_ / "prefix";
+  const std::string inOther = "WINEPREFIX='" + other.string() + "' ";
+  ASSERT_EQ(runIn(root_, inOther + "wineboot -i", root_ / "boot"), 0);
+  // The tag of a prefix: FNV-1a of "guid/" and its MachineGuid, in hex.
+  auto tagOf = [&](const std::string& prefix) {
+    runIn(root_, prefix + "wine reg query 'HKLM\\SOFTWARE\\Microsoft\\Cryptography' /v MachineGuid",
+          root_ / "guid");
+    const std::string text = readFile(root_ / "guid");
+    const std::size_t at = text.find("REG_SZ");
+    EXPECT_NE(at, std::string::npos) << text;
+    std::string guid = text.substr(at + 6);
+    guid.erase(0, guid.find_first_not_of(" \t"));
+    guid.erase(guid.find_first_of("\r\n"));
+    std::uint32_t hash = 2166136261u;
+    for (const char c : "guid/" + guid) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char tag[9];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(hash));
+    return std::string(tag);
+  };
+  const std::string mine = tagOf(""), theirs = tagOf(inOther);
+  ASSERT_NE(mine, theirs);
+  // Process 4242 runs in neither prefix.
+  const std::string myFile = "r_temp.txt." + mine + "-4242-0.tmp";
+  const std::string theirFile = "r_temp.txt." + theirs + "-4242-0.tmp";
+  writeFile(dir_ / myFile, "going on");
+  writeFile(dir_ / theirFile, "going on");
+  input("hq\n");
+  EXPECT_EQ(runIn(dir_, inOther + tool_, root_ / "console"), 0);
+  EXPECT_TRUE(fs::exists(dir_ / myFile));
+  EXPECT_FALSE(fs::exists(dir_ / theirFile));
+  EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
+  EXPECT_EQ(runIn(dir_, tool_, root_ / "console"), 0);
+  EXPECT_FALSE(fs::exists(dir_ / myFile));
+  std::system((inOther + "wineserver -k >/dev/null 2>&1").c_str());
+}
+
 // Two runs on one host name with other process id spaces (here another
 // boot id, as another PC or another boot has) keep each other's temporary
 // files, even those whose process ids are not running; a run of the same
