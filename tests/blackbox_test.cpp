@@ -985,6 +985,11 @@ TEST_F(FaultTest, AnotherProcessIdSpaceKeepsItsTemporaryFiles) {
   };
   const std::vector<std::string> left = leftovers();
   ASSERT_EQ(left.size(), 1u) << "the killed run left its file";
+  // Written just now by the C library's clock, which the tool reads too (a
+  // fake clock included).
+  fs::last_write_time(dir_ / left[0],
+                      std::chrono::file_clock::from_sys(
+                          std::chrono::system_clock::from_time_t(std::time(nullptr))));
   input("hq\n");
   EXPECT_EQ(runIn(dir_, tool_, root_ / "console"), 0);  // this boot's run
   EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
