@@ -122,7 +122,7 @@ bool LineReader::nextPiece(std::string_view& piece, bool& goesOn) {
     inPieces_ = goesOn = false;
     return true;
   }
-  const std::size_t n = base[end_ - 1] == '\r' ? end_ - 1 : end_;
+  const std::size_t n = end_ > begin_ && base[end_ - 1] == '\r' ? end_ - 1 : end_;
   piece = std::string_view(base + begin_, n - begin_);
   begin_ = searched_ = n;
   goesOn = true;
