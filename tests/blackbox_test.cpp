@@ -290,12 +290,13 @@ class HeldFileTest : public BlackBoxTest {
     if (!commandFromEnv("FORMTEXT_HOLD_FILE", hold_)) GTEST_SKIP() << "Windows only";
   }
 
-  // Starts the helper in the background and returns once it holds name.
-  void hold(const char* name, int ms) {
+  // Starts the helper in the background and returns once it holds name;
+  // with sharing, others may read and write it meanwhile.
+  void hold(const char* name, int ms, const char* sharing = "") {
     const fs::path ready = root_ / "held";
     fs::remove(ready);
     std::string command = "cd '" + dir_.string() + "' && " + hold_ + " " + name + " " +
-                          std::to_string(ms) + " ../held >/dev/null 2>&1 &";
+                          std::to_string(ms) + " ../held " + sharing + " >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (int i = 0; i < 400 && !fs::exists(ready); ++i) {
       std::string wait = "sleep 0.05";
@@ -314,6 +315,17 @@ TEST_F(HeldFileTest, AHeldAnswerIsReplacedOnceReleased) {
   ToolRun result = run(/*keepOutput=*/true);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "hd\r\n");
+}
+
+// Held longer than formtext waits, and shared for writing but not for
+// replacing, the answer is written into it: whole.
+TEST_F(HeldFileTest, AnAnswerHeldTooLongIsWrittenInPlace) {
+  writeFile(dir_ / "r_temp.txt", "old old old old old old old old old old\r\n");
+  input("hq\nlg 1 2\n");
+  hold("r_temp.txt", 6000, "write");
+  ToolRun result = run(/*keepOutput=*/true);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "hd\r\nlg 1 2\r\n");
 }
 
 TEST_F(HeldFileTest, AHeldInputIsReadOnceReleased) {
