@@ -21,14 +21,11 @@ inline constexpr int kBusyStepMs = 50;
 
 class AnswerFile {
  public:
-  // Removes what runs that were killed left (temporary files whose runs
-  // are surely over), makes a new temporary file beside path and removes
-  // the earlier answer: from here on the host finds no answer until this
-  // one is in place. Where no temporary file can be had, the answer is
-  // written to path itself, emptied first, never through a link.
-  // SIGTERM, SIGINT and SIGHUP remove the temporary file, or empty path
-  // where the answer goes there, before the process ends, and a write past
-  // the file size limit fails rather than ends it.
+  // Removes what killed runs left (temporary files whose runs are surely
+  // over), makes a new temporary file beside path and removes the earlier
+  // answer; where no temporary file can be had, the answer goes to path
+  // itself, emptied first, never through a link. A signal that ends the
+  // process removes the temporary file, or empties path (endQuietlyOnSignals).
   explicit AnswerFile(const char* path);
   AnswerFile(const AnswerFile&) = delete;
   AnswerFile& operator=(const AnswerFile&) = delete;

@@ -6,7 +6,6 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 #include "exchange/answer_file.h"
 #include "exchange/file_sink.h"
@@ -28,12 +27,6 @@ constexpr std::size_t kWindow = 1 << 16;
 constexpr std::size_t kMostBlock = 1 << 20;
 
 std::size_t windowFor(std::size_t limit) { return limit < kWindow ? limit + 64 : kWindow; }
-
-// What pass one hands to pass two.
-struct InputSeen {
-  std::size_t size;     // the bytes before the input's end
-  std::size_t longest;  // the longest line, line end included
-};
 
 // Where a run stands, for the report of a failure.
 struct RunPosition {
@@ -123,7 +116,7 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     passOne(*lines, header, label, at, observer);
     // Fewer bytes than pass one was told of: the file changed under it.
     if (lines->endedEarly()) throw InputLost();
-    const InputSeen seen{lines->inputSize(), lines->longestLine()};
+    const std::size_t size = lines->inputSize(), longest = lines->longestLine();
     headerShown = true;
     if (observer) observer->headerRead(header, 0);
     // A window that holds the whole input serves pass two as it is; else
@@ -131,11 +124,10 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
     if (!lines->rewindHeld()) {
       lines.reset();  // its window goes before pass two's comes
       source.rewind();
-      lines.emplace(source, seen.size, seen.longest + windowFor(seen.size));
+      lines.emplace(source, size, longest + windowFor(size));
     }
-    RunDate date(today, style);
-    LineAnswerer answerer(header, date, label);
-    passTwo(*lines, seen.size, answerer, out, at, observer);
+    LineAnswerer answerer(header, today, style, label);
+    passTwo(*lines, size, answerer, out, at, observer);
   });
   if (failed) {
     out.write(labelText(label));

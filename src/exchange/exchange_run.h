@@ -19,15 +19,12 @@ namespace formtext {
 inline constexpr const char* kInputFileName = "jwc_temp.txt";
 inline constexpr const char* kOutputFileName = "r_temp.txt";
 
-// The two passes over the source's first limit bytes: pass one gathers the
-// header records of every line, pass two rewrites each line and writes it
-// with CR LF. When a step fails (a number that does not read, memory
-// exhausted) the label of that step follows the lines written so far, with
-// no line end, and the run stops. Always flushes out before returning.
-// Throws InputLost when the source cannot be read to the end or changed
-// between the passes; any other exception is a fault of the tool.
-// An observer sees the header, then every line in order.
-// Every "[]" gets the date in style.
+// The two passes over the source's first limit bytes: pass one reads the
+// header records, pass two answers each line with CR LF, every "[]" dated
+// in style; where a step fails, its label follows the lines written so far.
+// Flushes out at the end. Throws InputLost where the source cannot be read
+// to the end or changes between the passes, AnswerTooLarge where out cannot
+// hold the answer. An observer sees the header, then every line in order.
 void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& today, OutputSink& out,
                     RunObserver* observer = nullptr, DateStyle style = DateStyle::kIso);
 

@@ -17,8 +17,9 @@ namespace formtext {
 class LineAnswerer {
  public:
   // label: the run's, which outlives the answerer.
-  LineAnswerer(const ExchangeHeader& header, RunDate& date, StepLabel& label)
-      : label(label), header_(header), context_(date) {}
+  LineAnswerer(const ExchangeHeader& header, const DateSource& today, DateStyle style,
+               StepLabel& label)
+      : label(label), header_(header), context_(today, style) {}
 
   // One line, without its line end, in a PaddedView (a line in a reader's
   // window): its answer with CR LF to out; result, where given, tells what

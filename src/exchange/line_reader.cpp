@@ -9,7 +9,7 @@ namespace formtext {
 LineReader::LineReader(ByteSource& source, std::size_t limit, std::size_t window)
     : source_(source),
       limit_(limit),
-      buffer_(newWindow(window + PaddedView::kPadding)),
+      buffer_(std::make_unique_for_overwrite<char[]>(window + PaddedView::kPadding)),
       capacity_(window) {
   clearPadding();
 }
@@ -19,12 +19,12 @@ void LineReader::loadMask(std::size_t at) {
   maskAt_ = at;
   maskValid_ = true;
   if (end_ - at >= 64) {
-    lineFeeds_ = lineFeedMask(p);
+    lineFeeds_ = lineFeedsAnd(p, '\n').lineFeeds;
     return;
   }
   unsigned char padded[64] = {};
   std::memcpy(padded, p, end_ - at);
-  lineFeeds_ = lineFeedMask(padded) & bitsBelow(static_cast<unsigned>(end_ - at));
+  lineFeeds_ = lineFeedsAnd(padded, '\n').lineFeeds & bitsBelow(static_cast<unsigned>(end_ - at));
 }
 
 bool LineReader::fill() {
@@ -70,7 +70,7 @@ void LineReader::grow() { grow(capacity_ * 2); }
 
 void LineReader::grow(std::size_t capacity) {
   if (begin_ > 0) moved_ = true;
-  WindowBytes bigger = newWindow(capacity + PaddedView::kPadding);
+  auto bigger = std::make_unique_for_overwrite<char[]>(capacity + PaddedView::kPadding);
   std::memcpy(bigger.get(), buffer_.get() + begin_, end_ - begin_);
   end_ -= begin_;
   searched_ -= begin_;

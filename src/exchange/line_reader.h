@@ -1,10 +1,6 @@
-// The input's lines, read by our own line-end rules through a window that
-// is reused, so that memory does not grow with the file.
-//
-// A line ends at LF; a CR directly before that LF belongs to the line end,
-// any other CR stays in the line. The input ends at its first 0x1A byte, at
-// the end of the file, or after `limit` bytes, whichever comes first. A
-// last line without a line end counts; nothing follows the final line end.
+// The input's lines, cut by line_splitter's rules, through a window that is
+// reused. The input ends at its first 0x1A byte, at the end of the file, or
+// after `limit` bytes; a last line without a line end counts.
 #ifndef FORMTEXT_EXCHANGE_LINE_READER_H_
 #define FORMTEXT_EXCHANGE_LINE_READER_H_
 
@@ -26,12 +22,6 @@
 #include "text/padded_view.h"
 
 namespace formtext {
-
-// A reader's window: filled as soon as it is made, so never cleared first.
-using WindowBytes = std::unique_ptr<char[]>;
-inline WindowBytes newWindow(std::size_t size) {
-  return std::make_unique_for_overwrite<char[]>(size);
-}
 
 // What a reader does with a line longer than its window, as its first
 // bytes decide.
@@ -104,8 +94,7 @@ class LineReader {
   }
   void loadMask(std::size_t at);
   // The padding after the data is read with it, never used: it is cleared,
-  // so that no read meets bytes never written. The window itself is not
-  // cleared, as the reads fill it.
+  // so that no read meets bytes never written.
   void clearPadding() { std::memset(buffer_.get() + end_, 0, PaddedView::kPadding); }
   void note(std::size_t length) {
     if (length > longest_) longest_ = length;
@@ -113,7 +102,7 @@ class LineReader {
 
   ByteSource& source_;
   std::size_t limit_;
-  WindowBytes buffer_;
+  std::unique_ptr<char[]> buffer_;  // filled by the reads, never cleared first
   std::size_t capacity_;
   std::size_t begin_ = 0, end_ = 0;  // bytes held, not yet given out
   std::size_t searched_ = 0;         // [begin_, searched_) holds no LF

@@ -1,17 +1,10 @@
-// The user's settings: formtext.ini in the folder of the executable, read
-// once a run where it exists. The host's folder is never searched: the
-// host may write its exchange files anywhere.
-//
-//   [date]
-//   style = wareki
-//
-// A settings file that cannot be used (it does not read, is larger than
-// kMostSettingsBytes, names an unknown style, or gives the style outside
-// [date]) is as none: the default style,
-// and a problem to report for the explanation. A UTF-8 byte-order mark is
-// allowed; the text may be UTF-8 or code page 932 (only ASCII means
-// anything); lines end in LF or CR LF; lines that begin with ; or # are
-// comments; names and keys are read in any case.
+// The user's settings: formtext.ini in the folder of the executable (never
+// the host's), read once a run, "[date]" then "style = wareki". A file that
+// cannot be used (it does not read, is larger than kMostSettingsBytes,
+// names an unknown style, or gives the style outside [date]) is as none,
+// with a problem for the explanation. A UTF-8 byte-order mark is allowed,
+// lines end in LF or CR LF, ";" and "#" begin comments, and names and keys
+// are read in any case (docs/date-styles.md).
 #ifndef FORMTEXT_EXCHANGE_SETTINGS_H_
 #define FORMTEXT_EXCHANGE_SETTINGS_H_
 

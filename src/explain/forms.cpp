@@ -174,8 +174,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
   report.clickRecord = header.clickRecord;
   report.clickX = header.clickX;
   label.set(kAfterPassOne);
-  RunDate date(today, style);
-  ItemContext context(date);
+  ItemContext context(today, style);
   TextState state;
   forEachLineOf(input, [&](std::size_t number, PaddedView padded) {
     const std::string_view line = padded.text();

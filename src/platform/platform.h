@@ -31,14 +31,10 @@ bool localDate(CivilDate& date);
 // (Windows sharing or lock violations; never elsewhere).
 std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
 
-// What tells one file's content from another's, read from an open file or
-// a name: which file it is (device and inode; on Windows volume serial and
-// file index), its size, and when its content was last written (on Windows
-// LastWriteTime), at the system's full precision. Nothing that an access,
-// an attribute, a mode, a link or a rename changes is part of it. Two
-// readings of one file differ where it grew, shrank or was written in
-// between, unless a rewrite kept the size and landed within one tick of
-// the file system's write clock, or set the write time back.
+// What tells one file's content from another's: which file it is (device
+// and inode; Windows: volume serial and file index), its size, and when its
+// content was last written, at full precision. What an access, an
+// attribute, a mode, a link or a rename changes is not part of it.
 struct FileIdentity {
   unsigned long long device = 0, index = 0, size = 0;
   long long modified = 0;  // in the system's own units
@@ -73,12 +69,10 @@ bool emptyFile(std::FILE* file);
 // ERROR_INVALID_PARAMETER); false where one runs, or it cannot be told.
 bool processIsGone(unsigned long pid);
 
-// The identity of the space of process ids this process lives in: process
-// ids are compared only between runs of one such identity. POSIX: the host
-// name, the boot id and the process id namespace, so that two machines of
-// one host name, two boots and two containers are told apart; Windows: the
-// installation's MachineGuid (each Wine prefix has one of its own), else
-// the computer name.
+// The identity of this process's space of process ids, between whose runs
+// alone process ids compare. POSIX: host name, boot id and process id
+// namespace; Windows: MachineGuid (a Wine prefix has its own), else the
+// computer name.
 std::string machineName();
 
 // How many seconds ago the file at path was last written; nullopt where
@@ -88,15 +82,12 @@ std::optional<long long> secondsSinceWritten(const char* path);
 // The names in the current folder that begin with prefix.
 std::vector<std::string> namesStartingWith(std::string_view prefix);
 
-// How the process ends, for a run that writes its answer: a write past
-// the file size limit fails instead of killing the process (SIGXFSZ is
-// ignored), and every signal that would end the process and can be caught
-// (SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU and the
-// like; not those of a fault of the program) removes the file named by
-// removeOnSignal (a copy is kept) and empty the file given to
-// emptyOnSignal before the process ends as the signal would. An empty path
-// removes nothing, a null file empties nothing. Nothing on Windows, where
-// the host ends a program without a signal.
+// For a run that writes its answer: a write past the file size limit fails
+// (SIGXFSZ is ignored), and every signal that would end the process and can
+// be caught (not those of a fault of the program) removes the file named by
+// removeOnSignal and empties the one given to emptyOnSignal (empty path,
+// null file: none) before the process ends as the signal would. Nothing on
+// Windows, where the host ends a program without a signal.
 void endQuietlyOnSignals();
 void removeOnSignal(const char* path);
 void emptyOnSignal(std::FILE* file);
@@ -153,11 +144,9 @@ PathKind pathKind(const std::string& path);
 // with "ja".
 bool userLanguageIsJapanese();
 
-// Writes UTF-8 text to stream. A Windows console gets it as UTF-16 through
-// WriteConsoleW, so that it shows whatever the console's code page; a
-// redirected or piped stream on Windows gets it in the console's output
-// code page, or the OEM code page where there is no console; elsewhere
-// any stream gets the bytes.
+// Writes UTF-8 text to stream: a Windows console as UTF-16 (WriteConsoleW),
+// a redirected stream on Windows in the console's output code page (or the
+// OEM one without a console), any other stream as it is.
 void writeUtf8(std::FILE* stream, std::string_view text);
 
 }  // namespace formtext

@@ -1,14 +1,9 @@
-// The character cells of a text item, the click toggle and the join.
-//
-// layoutCells lays a text out in cells, one per character with its left x,
-// as the explanation draws them. The tool does not build the table: one
-// forward walk over the line's marks finds the glyph a click flips
-// (toggleAtClick), and joinCells writes the item again as spans of its own
-// bytes with three kinds of edit: dates filled in, markers removed, the one
-// glyph flipped. Where the rules stamp dates and remove markers before
-// laying out the text, the walk counts their bytes and characters instead,
-// so a character has the byte offset and index that it would have in the
-// edited text, and its left x is the same double.
+// The character cells of a text item (layoutCells, as the explanation draws
+// them), the click toggle and the join. The tool builds no table: one walk
+// over the line's marks finds the glyph a click flips, counting the bytes
+// and characters of the dates and markers that the rules stamp and remove
+// first, so that each left x is the rules' double; the join writes the
+// item again with its three kinds of edit.
 #ifndef FORMTEXT_TEXT_CHAR_CELLS_H_
 #define FORMTEXT_TEXT_CHAR_CELLS_H_
 

@@ -1,12 +1,7 @@
 // Character boundaries and the marks the rules look for, found 64 bytes at a
-// time with bit masks instead of byte by byte.
-//
-// A byte that follows a character start which is a lead byte is a trail
-// byte; every other byte starts a character. Inside a run of lead-range
-// bytes that begins at a character start, the bytes pair up, so the trail
-// bytes of a block follow from its lead mask by a few additions (the method
-// that finds odd runs of backslashes in JSON parsers), with one bit of carry
-// from block to block. Counts of characters then come from popcounts.
+// time with bit masks. A byte after a character start that is a lead byte is
+// a trail byte; every other byte starts a character, so the trail bytes of a
+// block follow from its lead mask, with one bit of carry from block to block.
 #ifndef FORMTEXT_TEXT_CHAR_SCAN_H_
 #define FORMTEXT_TEXT_CHAR_SCAN_H_
 

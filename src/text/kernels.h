@@ -157,11 +157,6 @@ inline LineFeedsAnd lineFeedsAnd(const unsigned char* p, unsigned char c) {
   return FORMTEXT_KERNEL(lineFeedsAnd)(p, c);
 }
 
-// The line feeds alone.
-inline std::uint64_t lineFeedMask(const unsigned char* p) {
-  return lineFeedsAnd(p, '\n').lineFeeds;
-}
-
 }  // namespace formtext
 
 #endif  // FORMTEXT_TEXT_KERNELS_H_

@@ -71,7 +71,7 @@ TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& head
   return choice.metrics;
 }
 
-std::string_view RunDate::text(StepLabel& label) {
+std::string_view ItemContext::date(StepLabel& label) {
   if (!date_) {
     label.set(Step::kGetDate);
     date_ = makeDateText(today_, style_);

@@ -1,11 +1,6 @@
-// The text item's rules in pass two, in the order in which a line meets
-// them: the state records (size class "cn", alignment "cc") that set what
-// the items after them read, and the rewrite of a text item ("ch ", "cv "):
-// every "[]" gets the run's date, and a form has its markers removed and
-// the glyph under the click flipped.
-//
-// Every step that can fail sets the step label first; a failure is a
-// StepFailure (or exhausted memory) that the run reports under it.
+// The text item's rules in pass two: the state records ("cn", "cc") and the
+// rewrite of a text item ("ch ", "cv "). Every step that can fail sets the
+// step label first; a failure is a StepFailure (or exhausted memory).
 #ifndef FORMTEXT_TEXT_TEXT_ITEM_H_
 #define FORMTEXT_TEXT_TEXT_ITEM_H_
 
@@ -108,48 +103,27 @@ struct ItemResult {
   std::string_view date;  // what fills each "[]", when the line held one
 };
 
-// The date of a run, made once at the first "[]" that asks for it: one date
-// for the whole answer, even when the run crosses midnight.
-class RunDate {
- public:
-  explicit RunDate(DateSource today, DateStyle style = DateStyle::kIso)
-      : today_(std::move(today)), style_(style) {}
-  RunDate(const RunDate&) = delete;
-  RunDate& operator=(const RunDate&) = delete;
-  // Sets the label to the date's step when it makes the date; throws
-  // StepFailure when the source has none (a later call tries again).
-  std::string_view text(StepLabel& label);
-  // The characters of the date, once it is made.
-  std::size_t characters() const { return date_ ? date_->characters() : 0; }
-
- private:
-  DateSource today_;
-  DateStyle style_;
-  std::optional<DateText> date_;
-};
-
-// What the rewrite keeps from item to item: the run's date and the metrics
-// of the class in force.
+// What the rewrite keeps from item to item: the run's date, made once at
+// the first "[]" that asks for it (one date for the whole answer, even
+// when the run crosses midnight), and the metrics of the class in force.
 class ItemContext {
  public:
-  // With a date of its own, or the run's.
-  explicit ItemContext(DateSource today) : own_(std::in_place, std::move(today)), date_(&*own_) {}
-  explicit ItemContext(RunDate& date) : date_(&date) {}
-  std::string_view date(StepLabel& label) {
-    if (text_.empty()) text_ = date_->text(label);
-    return text_;
-  }
+  explicit ItemContext(DateSource today, DateStyle style = DateStyle::kIso)
+      : today_(std::move(today)), style_(style) {}
+  // Sets the label to the date's step when it makes the date; throws
+  // StepFailure when the source has none (a later call tries again).
+  std::string_view date(StepLabel& label);
   // The characters of the date, once date() gave it.
-  std::size_t dateCharacters() const { return date_->characters(); }
+  std::size_t dateCharacters() const { return date_ ? date_->characters() : 0; }
   // The metrics of state's class, read once for each class record: call
   // classChanged after each.
   const TextMetrics& metrics(const TextState& state, const ExchangeHeader& header);
   void classChanged() { metrics_.reset(); }
 
  private:
-  std::optional<RunDate> own_;
-  RunDate* date_;
-  std::string_view text_;               // the date, once this context has asked for it
+  DateSource today_;
+  DateStyle style_;
+  std::optional<DateText> date_;
   std::optional<TextMetrics> metrics_;  // none before the first read, and after one that failed
 };
 
