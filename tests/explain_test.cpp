@@ -1,13 +1,16 @@
 // Runs the real formtext-explain (named by FORMTEXT_EXPLAIN) on files and
 // checks what it says and draws.
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <iconv.h>
 
 #include <gtest/gtest.h>
 
 #include "test_files.h"
+#include "xml_check.h"
 
 namespace {
 
@@ -567,6 +570,56 @@ TEST_F(ExplainTest, TheBundledExample) {
     ++zones;
   EXPECT_EQ(zones, 3u + 3u + 1u);
   EXPECT_NE(svg.find("<rect class=\"zone hit\""), std::string::npos);
+}
+
+// Every picture, of a check of the forms and of one click, in both
+// languages, is valid UTF-8 and well-formed XML: no note is cut inside a
+// character, whatever the drawing holds.
+TEST_F(ExplainTest, EveryPictureIsWholeText) {
+  const std::string head = "hp1ch 3.4 10\nhcw 2 3 4\nhcd 0.5 1 1.5\ncn1\ncc0\n";
+  const std::string longWord = "寸法値は図面の右下にある表を見てください寸法値は図面の右下";
+  std::vector<std::string> drawings = {
+      sj(head + "cn5\nch 0 0 20 0 \"○A\n"),
+      sj(head + "ch " + longWord + " 0 20 0 \"□\n"),
+      sj(head + "ch 1 0 " + longWord + " 0 \"○\n"),
+      sj("hp1ch " + longWord + "\n" + head),
+      sj(head + "cn0 " + longWord + " 0 0.5\nch 0 0 20 0 \"○A○\n"),
+      sj(head + "ch 0 0 20 0 \"受付日［］ <&> \"\" ○＾お●\n"),
+      readFile(std::getenv("FORMTEXT_EXAMPLE")),
+      std::string("ch 0 0 0 0 \"\x81\x9B\x01\x7F\x80\xFF\x81\n"),
+  };
+  std::mt19937 rng(41);
+  const char* pieces[] = {"○", "□",  "■",    "●", "[]", "［］", "<",
+                          "&", "\"", "文字", "ｱ", "a",  " ",    "^o●"};
+  const bool wine = std::getenv("FORMTEXT_UNDER_WINE") != nullptr;
+  for (int i = 0; i < (wine ? 10 : 150); ++i) {
+    std::string drawing = "hp1ch " + std::to_string(rng() % 40) + "\nhcw 2 3\nhcd 0.5 1\n";
+    for (int item = static_cast<int>(rng() % 4); item >= 0; --item) {
+      drawing += rng() % 5 == 0 ? "cn" + std::to_string(rng() % 4) + "\n" : "";
+      drawing += "ch " + std::to_string(rng() % 9) + " 0 " + std::to_string(rng() % 30) + " 0 \"";
+      for (int n = static_cast<int>(rng() % 60); n > 0; --n)
+        drawing += pieces[rng() % std::size(pieces)];
+      drawing += "\n";
+    }
+    drawings.push_back(sj(drawing));
+  }
+  int round = 0;
+  for (const std::string& drawing : drawings) {
+    writeFile(temp_.path() / "jwc_temp.txt", drawing);
+    for (const char* language : {"en", "ja"}) {
+      for (const char* mode : {" --forms", ""}) {
+        SCOPED_TRACE(std::to_string(round) + mode + " --lang " + language);
+        fs::remove(temp_.path() / "p.svg");
+        runIn(temp_.path(), tool_ + mode + " --svg p.svg --lang " + language,
+              temp_.path() / "console");
+        const std::string svg = readFile(temp_.path() / "p.svg");
+        ASSERT_FALSE(svg.empty()) << readFile(temp_.path() / "console");
+        ASSERT_EQ(badUtf8At(svg), std::string::npos) << drawing;
+        ASSERT_EQ(xmlProblem(svg), "") << drawing;
+      }
+    }
+    ++round;
+  }
 }
 
 // --forms names each problem at its line, in both languages, and its exit

@@ -156,7 +156,7 @@ void Explainer::settingsUsed(const Settings& settings) {
 
 void Explainer::headerLine(std::size_t number, std::string_view line) {
   headerNumber_ = number;
-  headerLine_.assign(line.substr(0, 200));
+  headerLine_.assign(cp932Prefix(line, 200));
 }
 
 // The click record at the line pass one stopped at, whose word 1 did not

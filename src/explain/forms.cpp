@@ -96,7 +96,7 @@ class Checker {
   void metricsFailed(std::size_t line, const TextState& state, const ExchangeHeader& header) {
     const std::optional<MetricsFailure> failure = chooseMetrics(state.classLine, header).failure;
     if (!failure) return;
-    const std::string where = toUtf8(std::string_view(state.classLine).substr(0, 40));
+    const std::string where = toUtf8(cp932Prefix(state.classLine, 40));
     const std::string index = std::to_string(failure->index);
     switch (failure->kind) {
       case MetricsFailure::Kind::kNoClass:
@@ -146,7 +146,7 @@ std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t nu
       (void)readReal(word);
     } catch (const StepFailure&) {
       return FormProblem{
-          number, FormProblemKind::kWordUnread, {which, toUtf8(word.substr(0, 40))}, Step::kHeadX};
+          number, FormProblemKind::kWordUnread, {which, toUtf8(cp932Prefix(word, 40))}, Step::kHeadX};
     }
   }
   return std::nullopt;
@@ -168,7 +168,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       readHeaderRecord(line, header, label);
     } catch (const StepFailure&) {
       check.problem(number, FormProblemKind::kClickUnread,
-                    {toUtf8(splitWords(line, 2)[1].substr(0, 40))}, Step::kClickRecord);
+                    {toUtf8(cp932Prefix(splitWords(line, 2)[1], 40))}, Step::kClickRecord);
     }
   });
   report.clickRecord = header.clickRecord;
@@ -181,7 +181,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
     try {
       if (applyStateRecord(line, state, label)) context.classChanged();
     } catch (const StepFailure&) {
-      check.problem(number, FormProblemKind::kAlignmentUnread, {toUtf8(line.substr(0, 3))},
+      check.problem(number, FormProblemKind::kAlignmentUnread, {toUtf8(cp932Prefix(line, 3))},
                     label.step());
     }
     if (!isTextItem(line)) return;
@@ -345,11 +345,11 @@ std::string formsText(const FormsReport& report, Language language) {
                          : std::string(words.formsNoClick));
   for (const FormItem& item : report.shown) {
     say("");
-    say(fill(words.line, {std::to_string(item.line), toUtf8(item.text.substr(0, 400))}));
+    say(fill(words.line, {std::to_string(item.line), toUtf8(cp932Prefix(item.text, 400))}));
     if (item.dates > 0) say(fill(words.formsDates, {std::to_string(item.dates)}));
     if (!item.form) continue;
     say(fill(words.metrics,
-             {toUtf8(item.classLine.substr(0, 40)), formatNumber(item.alignment),
+             {toUtf8(cp932Prefix(item.classLine, 40)), formatNumber(item.alignment),
               formatNumber(item.metrics.charWidth), formatNumber(item.metrics.charSpacing),
               alignmentWord(item.alignment, words)}));
     say(fill(words.head, {formatNumber(item.headX)}));

@@ -28,6 +28,22 @@ std::string toUtf8(std::string_view text) {
   return out;
 }
 
+std::string_view cp932Prefix(std::string_view text, std::size_t most) {
+  std::size_t end = 0;
+  for (std::size_t next; end < text.size() && (next = end + charLengthAt(text, end)) <= most;)
+    end = next;
+  return text.substr(0, end);
+}
+
+std::string utf8Shortened(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return std::string(text);
+  constexpr std::string_view kEllipsis = "\u2026";
+  std::size_t end = most >= kEllipsis.size() ? most - kEllipsis.size() : 0;
+  // Back to the start of a character: never onto a continuation byte.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)).append(kEllipsis);
+}
+
 std::string formatNumber(double value) {
   char buf[64];
   // Whole numbers as whole numbers in plain digits (-100000, not -1e+05),

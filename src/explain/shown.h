@@ -27,6 +27,14 @@ struct ShownCell {
 // character show as <XX>.
 std::string toUtf8(std::string_view text);
 
+// The longest start of code page 932 text of at most most bytes that ends
+// at a character boundary: a cut that never splits a character.
+std::string_view cp932Prefix(std::string_view text, std::size_t most);
+
+// UTF-8 text of at most most bytes, cut at a character boundary and ended
+// with "…" where it had more.
+std::string utf8Shortened(std::string_view text, std::size_t most);
+
 // Shortest decimal text of a double, for people: 4, 2.5, -1×10^20 (never
 // e notation).
 std::string formatNumber(double value);
