@@ -308,31 +308,56 @@ TEST_F(ExplainTest, CommandLine) {
     EXPECT_EQ(out, "") << wrong;
     EXPECT_NE(errors.find("usage:"), std::string::npos) << wrong << ": " << errors;
   }
-  EXPECT_EQ(status("missing.txt", &out, &errors), 1);
+  // A file it cannot read or write: 2, in every mode, with the reason.
+  EXPECT_EQ(status("missing.txt", &out, &errors), 2);
   EXPECT_NE(errors.find("cannot read missing.txt: no such file"), std::string::npos) << errors;
   // The folder it looked in, for a name without one.
   EXPECT_NE(errors.find("cannot read missing.txt: no such file in the current folder "),
             std::string::npos)
       << errors;
   fs::create_directory(temp_.path() / "folder");
-  EXPECT_EQ(status("folder", &out, &errors), 1);
+  EXPECT_EQ(status("folder", &out, &errors), 2);
   EXPECT_NE(errors.find("cannot read folder: it is a folder"), std::string::npos) << errors;
+  EXPECT_EQ(status("--forms folder", &out, &errors), 2);
+  // --compare names a missing file in the same words, first or second.
+  writeFile(temp_.path() / "there.txt", "hq\n");
+  for (const char* args : {"--compare missing.txt there.txt", "--compare there.txt missing.txt"}) {
+    EXPECT_EQ(status(args, &out, &errors), 2) << args;
+    EXPECT_NE(errors.find("cannot read missing.txt: no such file in the current folder "),
+              std::string::npos)
+        << args << ": " << errors;
+  }
   EXPECT_EQ(status("-?", &out), 0);
   EXPECT_NE(out.find("usage:"), std::string::npos) << out;
   EXPECT_EQ(status("-V", &out), 0);
   EXPECT_EQ(out.find("formtext-explain "), 0u) << out;
-  // The picture never goes over the file it explains, nor over a file that
-  // is no picture: status 2, and the file as it was.
+  // The picture never goes over the file it explains, over a file that is
+  // no picture, in the place of an exchange file, nor into the file --out
+  // names: status 2, and the files as they were.
   writeFile(temp_.path() / "jwc_temp.txt", "hp1ch 4\n");
   writeFile(temp_.path() / "notes.txt", "my notes\n");
+  writeFile(temp_.path() / "other.txt", "hp1ch 4\n");
   for (const char* args :
-       {"--svg jwc_temp.txt", "--svg ./jwc_temp.txt jwc_temp.txt", "--svg notes.txt"}) {
+       {"--svg jwc_temp.txt", "--svg ./jwc_temp.txt jwc_temp.txt", "--svg notes.txt",
+        "other.txt --svg jwc_temp.txt", "other.txt --svg R_TEMP.TXT",
+        "--out same.svg --svg same.svg", "--forms --out same.svg --svg same.svg"}) {
     EXPECT_EQ(status(args, &out, &errors), 2) << args;
     EXPECT_EQ(out, "") << args;
     EXPECT_NE(errors.find("--svg"), std::string::npos) << args << ": " << errors;
   }
   EXPECT_EQ(readFile(temp_.path() / "jwc_temp.txt"), "hp1ch 4\n");
   EXPECT_EQ(readFile(temp_.path() / "notes.txt"), "my notes\n");
+  EXPECT_FALSE(fs::exists(temp_.path() / "r_temp.txt"));
+  EXPECT_FALSE(fs::exists(temp_.path() / "R_TEMP.TXT"));
+  EXPECT_FALSE(fs::exists(temp_.path() / "same.svg"));
+  // A picture or an explanation that cannot be written: 2, with the reason,
+  // in both modes and on a drawing without problems.
+  for (const char* args : {"--svg nowhere/p.svg", "--forms --svg nowhere/p.svg",
+                           "--out nowhere/x.txt", "--forms --out nowhere/x.txt"}) {
+    EXPECT_EQ(status(args, &out, &errors), 2) << args;
+    EXPECT_NE(errors.find("cannot write nowhere/"), std::string::npos) << args << ": " << errors;
+    EXPECT_NE(errors.find(": "), std::string::npos) << args << ": " << errors;  // and why
+  }
   // A new picture, or an earlier one, is written, and the run says where.
   EXPECT_EQ(status("--svg picture.svg", &out), 0);
   EXPECT_NE(out.find("picture written to picture.svg\n"), std::string::npos) << out;

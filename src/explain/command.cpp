@@ -37,36 +37,6 @@ std::optional<std::vector<std::string>> linesOf(const std::string& path) {
   return lines;
 }
 
-}  // namespace
-
-int compareFiles(const std::string& before, const std::string& after, const Messages& words) {
-  const auto a = linesOf(before), b = linesOf(after);
-  if (!a || !b) {
-    err(fill(words.cannotRead, {!a ? before : after, words.unreadable}) + "\n");
-    return 1;
-  }
-  auto show = [](const std::vector<std::string>& lines, const std::vector<std::string>* base) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const bool changed = base != nullptr && (i >= base->size() || (*base)[i] != lines[i]);
-      std::string number = std::to_string(i + 1);
-      if (number.size() < 2) number.insert(0, 1, ' ');
-      text += (changed ? "*" : " ") + number + "  " + toUtf8(lines[i]) + "\n";
-    }
-    return text;
-  };
-  writeUtf8(stdout, "== " + before +
-                        ": 作図ソフトが書いた内容 / what the drawing program wrote ==\n" +
-                        show(*a, nullptr) + "\n== " + after +
-                        ": formtext の処理結果（* は変わった行） / formtext's answer (* marks a "
-                        "changed line) ==\n" +
-                        show(*b, &*a));
-  std::fflush(stdout);
-  return 0;
-}
-
-namespace {
-
 // True where path names the open file itself, by identity.
 bool isSameFile(const std::string& path, std::FILE* open) {
   if (pathKind(path) != PathKind::kFile) return false;
@@ -145,11 +115,30 @@ void writeText(std::FILE* text, std::string_view piece) {
   std::fwrite(lines.data(), 1, lines.size(), text);
 }
 
-// Writes svg to path; false where it cannot.
-bool writeSvg(const std::string& path, const std::string& svg) {
+// Writes svg to path; why it could not, where it could not.
+std::optional<std::string> writeSvg(const std::string& path, const std::string& svg,
+                                    const Messages& words) {
   std::FILE* out = openUtf8(path, "wb");
-  const bool written = out != nullptr && std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
-  return out != nullptr && std::fclose(out) == 0 && written;
+  if (out == nullptr) return fill(words.cannotWriteBecause, {path, lastOpenError()});
+  const bool written = std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
+  if (std::fclose(out) != 0 || !written) return fill(words.cannotWrite, {path});
+  return std::nullopt;
+}
+
+// True where both paths name one file: the same name, in any case, or the
+// same existing file by identity.
+bool sameFile(const std::string& a, const std::string& b) {
+  auto lower = [](std::string name) {
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return name;
+  };
+  if (lower(a) == lower(b)) return true;
+  if (pathKind(a) != PathKind::kFile) return false;
+  std::FILE* file = openUtf8(a, "rb");
+  if (file == nullptr) return false;
+  const bool same = isSameFile(b, file);
+  std::fclose(file);
+  return same;
 }
 
 // --forms: 0 no problem, 1 problems found, 2 the file could not be read
@@ -191,8 +180,8 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
       }
       picture.rows.push_back(std::move(row));
     }
-    if (!writeSvg(*command.svg, explanationSvg(picture, command.language))) {
-      err(fill(words.cannotWrite, {*command.svg}) + "\n");
+    if (const auto failed = writeSvg(*command.svg, explanationSvg(picture, command.language), words)) {
+      err(*failed + "\n");
       return 2;
     }
     writeUtf8(stdout, fill(words.svgWritten, {*command.svg}) + "\n");
@@ -202,17 +191,52 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
 
 }  // namespace
 
+int compareFiles(const std::string& before, const std::string& after, const Messages& words) {
+  const auto a = linesOf(before), b = linesOf(after);
+  if (!a || !b) {
+    // In the words the explanation gives for the same cause.
+    const std::string& path = !a ? before : after;
+    const std::optional<std::string> problem = readProblem(path, words);
+    err(fill(words.cannotRead, {path, problem ? *problem : std::string(words.unreadable)}) + "\n");
+    return 2;
+  }
+  auto show = [](const std::vector<std::string>& lines, const std::vector<std::string>* base) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const bool changed = base != nullptr && (i >= base->size() || (*base)[i] != lines[i]);
+      std::string number = std::to_string(i + 1);
+      if (number.size() < 2) number.insert(0, 1, ' ');
+      text += (changed ? "*" : " ") + number + "  " + toUtf8(lines[i]) + "\n";
+    }
+    return text;
+  };
+  writeUtf8(stdout, "== " + before +
+                        ": 作図ソフトが書いた内容 / what the drawing program wrote ==\n" +
+                        show(*a, nullptr) + "\n== " + after +
+                        ": formtext の処理結果（* は変わった行） / formtext's answer (* marks a "
+                        "changed line) ==\n" +
+                        show(*b, &*a));
+  std::fflush(stdout);
+  return 0;
+}
+
 int runExplainCommand(const ExplainCommand& command) {
   const Messages& words = messagesFor(command.language);
+  // 2 for every file that cannot be read or written, in every mode.
   auto cannotRead = [&](std::string_view reason) {
     err(fill(words.cannotRead, {command.input, reason}) + "\n");
-    return command.forms ? 2 : 1;
+    return 2;
   };
   if (auto problem = readProblem(command.input, words)) return cannotRead(*problem);
   std::FILE* file = openUtf8(command.input, "rb");
   if (file == nullptr) return cannotRead(lastOpenError());
   if (command.svg) {
-    if (const std::optional<std::string> refused = svgProblem(*command.svg, file, words)) {
+    std::optional<std::string> refused = svgProblem(*command.svg, file, words);
+    if (!refused && isExchangeFile(*command.svg))
+      refused = fill(words.svgOverExchange, {*command.svg});
+    if (!refused && command.out && sameFile(*command.out, *command.svg))
+      refused = fill(words.sameOutputs, {*command.svg});
+    if (refused) {
       std::fclose(file);
       err(*refused + "\n");
       return 2;
@@ -234,24 +258,24 @@ int runExplainCommand(const ExplainCommand& command) {
     if (text == nullptr) {
       std::fclose(file);
       err(fill(words.cannotWriteBecause, {*command.out, lastOpenError()}) + "\n");
-      return 1;
+      return 2;
     }
     std::fwrite("\xEF\xBB\xBF", 1, 3, text);
   }
   // Both files closed, and where the explanation went said; a file that
-  // could not be written ends with failedStatus.
-  auto finish = [&](int status, int failedStatus) {
+  // could not be written ends with 2.
+  auto finish = [&](int status) {
     std::fclose(file);
     if (text != stdout && std::fclose(text) != 0) {
       err(fill(words.cannotWrite, {*command.out}) + "\n");
-      status = failedStatus;
+      status = 2;
     } else if (text != stdout) {
       writeUtf8(stdout, fill(words.outWritten, {*command.out}) + "\n");
     }
     std::fflush(stdout);
     return status;
   };
-  if (command.forms) return finish(checkTheForms(command, file, text), 2);
+  if (command.forms) return finish(checkTheForms(command, file, text));
   int status = 0;
   try {
     FileSource source(file);
@@ -270,9 +294,10 @@ int runExplainCommand(const ExplainCommand& command) {
     explainer.settingsUsed(settings);
     explainSource(source, size, localClock(), explainer, settings.dateStyle);
     if (command.svg) {
-      if (!writeSvg(*command.svg, explanationSvg(explainer.picture(), command.language))) {
-        err(fill(words.cannotWrite, {*command.svg}) + "\n");
-        status = 1;
+      if (const auto failed =
+              writeSvg(*command.svg, explanationSvg(explainer.picture(), command.language), words)) {
+        err(*failed + "\n");
+        status = 2;
       } else {
         // Said on the console, also where the explanation went to a file.
         writeUtf8(stdout, fill(words.svgWritten, {*command.svg}) + "\n");
@@ -281,7 +306,7 @@ int runExplainCommand(const ExplainCommand& command) {
   } catch (const InputLost&) {
     status = cannotRead(words.unreadable);
   }
-  return finish(status, 1);
+  return finish(status);
 }
 
 }  // namespace formtext

@@ -178,9 +178,9 @@ constexpr Messages kEnglish = {
         "  --version    the version\n"
         "  --compare BEFORE AFTER  shows both files, numbered, the changed lines of\n"
         "               AFTER marked with *\n"
-        "  Exit status: 0 done (with --forms: no problem found), 1 the file could\n"
-        "  not be read or written (with --forms: problems found), 2 wrong arguments\n"
-        "  (with --forms: also a file that cannot be read).\n",
+        "  Exit status: 0 done (with --forms: no problem found), 1 problems found\n"
+        "  (--forms), 2 the command could not do its job: a file it could not read or\n"
+        "  write, or wrong arguments.\n",
     .unknownOption = "formtext-explain: unknown option {0}",
     .missingValue = "formtext-explain: {0} needs a file name after it",
     .compareNeedsTwo =
@@ -202,6 +202,12 @@ constexpr Messages kEnglish = {
     .svgOverOther =
         "formtext-explain: {0} exists and is no SVG picture; it is left as it is. Name another "
         "file for --svg, such as picture.svg",
+    .svgOverExchange =
+        "formtext-explain: {0} is a file the drawing program and formtext exchange; the "
+        "picture would take its place. Name another file for --svg, such as picture.svg",
+    .sameOutputs =
+        "formtext-explain: --out and --svg both name {0}; one file cannot hold both. Name "
+        "another file for one of them",
     .svgWritten = "picture written to {0}",
     .outOverInput =
         "formtext-explain: {0} is the file being explained; the explanation would overwrite it. "
@@ -384,8 +390,8 @@ constexpr Messages kJapanese = {
         "  --version       バージョンを表示します\n"
         "  --compare 前 後 二つのファイルを行番号付きで表示し、後のファイルの変わった\n"
         "                  行に * を付けます\n"
-        "  終了コード: 0 完了（--forms では問題なし）、1 ファイルを読めないか書けない\n"
-        "  （--forms では問題あり）、2 引数の誤り（--forms では読めないファイルも）\n",
+        "  終了コード: 0 完了（--forms では問題なし）、1 問題あり（--forms）、\n"
+        "  2 処理できなかった（読めない・書けないファイルがある、または引数の誤り）\n",
     .unknownOption = "formtext-explain: {0} というオプションはありません",
     .missingValue = "formtext-explain: {0} の後にファイル名を指定してください",
     .compareNeedsTwo =
@@ -408,6 +414,12 @@ constexpr Messages kJapanese = {
     .svgOverOther =
         "formtext-explain: {0} は SVG の図ではないファイルです。そのまま残します。"
         "--svg には picture.svg など別のファイル名を指定してください",
+    .svgOverExchange =
+        "formtext-explain: {0} は作図ソフトと formtext がやり取りするファイルです。図で"
+        "置き換えてしまうため、--svg には picture.svg など別のファイル名を指定してください",
+    .sameOutputs =
+        "formtext-explain: --out と --svg に同じファイル {0} が指定されています。"
+        "どちらかに別のファイル名を指定してください",
     .svgWritten = "図を {0} に書きました",
     .outOverInput =
         "formtext-explain: {0} は調べているファイルです。上書きしてしまうため書きません。"

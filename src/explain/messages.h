@@ -38,7 +38,8 @@ struct Messages {
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone, twoFiles,
       badLanguage, cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder,
-      unreadable, svgOverInput, svgOverOther, svgWritten, outOverInput, outOverExchange, outWritten;
+      unreadable, svgOverInput, svgOverOther, svgOverExchange, sameOutputs, svgWritten, outOverInput,
+      outOverExchange, outWritten;
 };
 
 const Messages& messagesFor(Language language);
