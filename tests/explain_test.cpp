@@ -597,6 +597,19 @@ TEST_F(ExplainTest, TheBundledExample) {
   EXPECT_NE(svg.find("<rect class=\"zone hit\""), std::string::npos);
 }
 
+// A click on the radio button that is selected already is said to change
+// nothing; a click on another is not.
+TEST_F(ExplainTest, SaysWhenTheButtonIsSelectedAlready) {
+  const std::string drawing = "hp1ch {} 0\nhcw 2\nhcd 0\nch 0 0 0 0 \"○^o●A○B\n";
+  auto at = [&](const char* click) {
+    std::string text = drawing;
+    text.replace(text.find("{}"), 2, click);
+    return explain(sj(text));
+  };
+  EXPECT_NE(at("1").find("was selected already: it stays selected"), std::string::npos) << at("1");
+  EXPECT_EQ(at("4").find("was selected already"), std::string::npos) << at("4");
+}
+
 // Every picture, of a check of the forms and of one click, in both
 // languages, is valid UTF-8 and well-formed XML: no note is cut inside a
 // character, whatever the drawing holds.

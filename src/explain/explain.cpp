@@ -239,6 +239,10 @@ void Explainer::lineDone(std::size_t number, PaddedView padded, const TextState&
   joinCells(LineMarks(padded), result.date, true, ClickHit{},
             [&edited](std::string_view piece) { edited.append(piece); });
   const std::size_t hitAt = explainForm(number, edited, result);
+  // A click on the radio button that is selected already changes nothing.
+  if (result.hit.found() && result.hit.glyph->flipped == kRadioSelected &&
+      line.substr(result.hit.at + kGlyphBytes).starts_with(kSelectedMarker))
+    say(words_.alreadySelected);
   if (result.hit.found()) edited.replace(hitAt, 2, result.hit.glyph->flipped);
   say(fill(words_.written, {quoted(edited, whole, words_)}));
 }

@@ -78,6 +78,8 @@ constexpr Messages kEnglish = {
     .zoneOpen = "zone ({0}, ...)",
     .leftOut = "  ... {0} characters left out (--all shows every one)",
     .hit = "  hit: {0} at x = {1}, {2} character, written {3}",
+    .alreadySelected =
+        "  this radio button was selected already: it stays selected, and looks as it did",
     .noHit = "  no hit: {0}",
     .nanClick = "the click x is not a number",
     .noGlyph = "the text holds no glyph (the one in the line stands before the text)",
@@ -291,6 +293,7 @@ constexpr Messages kJapanese = {
     .zoneOpen = "{0} より右をクリックすると切り替わります",
     .leftOut = "  …（{0} 文字を省略しました。--all ですべて表示します）",
     .hit = "  切り替え: {2}の {0}（x = {1}）。r_temp.txt では {3} になります",
+    .alreadySelected = "  このボタンはすでに選ばれています。選ばれたままなので、見た目は変わりません",
     .noHit = "  切り替えなし: {0}",
     .nanClick = "クリック位置の x が数値ではありません",
     .noGlyph = "文字列に記号がありません（記号は文字列より前にあります）",

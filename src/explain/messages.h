@@ -25,7 +25,7 @@ struct Messages {
   std::string_view line, noForm, noFormNoDate, lookAlikeDate, lookAlikeMarker, written, form,
       metrics, head, headDetail, blank, click, cells;
   std::string_view glyph, hitMark, zone, zoneOpen, leftOut;
-  std::string_view hit, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft, clickOnEdge;
+  std::string_view hit, alreadySelected, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft, clickOnEdge;
   std::string_view alignStart, alignCentre, alignEnd;
   std::string_view failed, cause;
   std::string_view svgTitle, svgNoClick, svgFailed, svgLine, svgBecomes, svgAxis, svgLeftOut,
