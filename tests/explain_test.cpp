@@ -679,8 +679,8 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
        "7 行目: hcw の表の 2 番目の値「x」が数値として読めません"},
       {"word 1", head + "x\nch x1 0 20 0 \"○\n", "line 7: the first number of the item, \"x1\"",
        "7 行目: この文字の、1 つ目の数値「x1」が読めません"},
-      {"word 3", head + "x\nch 1 0 mm 0 \"□\n", "line 7: the second number of the item, \"mm\"",
-       "7 行目: この文字の、2 つ目の数値「mm」が読めません"},
+      {"word 3", head + "x\nch 1 0 mm 0 \"□\n", "line 7: the third number of the item, \"mm\"",
+       "7 行目: この文字の、3 つ目の数値「mm」が読めません"},
       {"metrics not usable", head + "cn0 -2 0 0.5\nch 0 0 20 0 \"○A○\n",
        "line 7: width -2 and spacing 0.5 are not usable",
        "7 行目: 文字幅 -2、文字間隔 0.5 が使えません"},
@@ -742,17 +742,17 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
 }
 
 // A text item whose word 3 does not read is named as a user counts: the
-// second number of the item, with its value, in both languages.
+// third number of the item, with its value, in both languages.
 TEST_F(ExplainTest, SaysWhichNumberOfAnItemDoesNotRead) {
   const std::string input = sj("hp1ch 1\nhcw 2\nhcd 0\nch 1 0 mm 0 \"○\n");
   const std::string plain = tool_;
   std::string text = explain(input);
-  EXPECT_NE(text.find("line 4: the second number of the item, \"mm\", does not read"),
+  EXPECT_NE(text.find("line 4: the third number of the item, \"mm\", does not read"),
             std::string::npos)
       << text;
   tool_ += " --lang ja";
   text = explain(input);
-  EXPECT_NE(text.find("4 行目: この文字の、2 つ目の数値「mm」が読めません"), std::string::npos)
+  EXPECT_NE(text.find("4 行目: この文字の、3 つ目の数値「mm」が読めません"), std::string::npos)
       << text;
   tool_ = plain;
 }

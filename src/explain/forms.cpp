@@ -140,7 +140,7 @@ bool usable(const TextMetrics& metrics) { return metricsRise(metrics) && metrics
 
 std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t number) {
   const HeadWords words = headWords(line);
-  const std::pair<const char*, std::string_view> both[] = {{"1", words.one}, {"2", words.three}};
+  const std::pair<const char*, std::string_view> both[] = {{"1", words.one}, {"3", words.three}};
   for (const auto& [which, word] : both) {
     try {
       (void)readReal(word);
@@ -298,7 +298,7 @@ std::string problemText(const FormProblem& problem, Language language) {
       break;
     case FormProblemKind::kWordUnread:
       text =
-          fill(words.formsWordUnread, {at(0) == "1" ? words.formsFirst : words.formsSecond, at(1)});
+          fill(words.formsWordUnread, {at(0) == "1" ? words.formsFirst : words.formsThird, at(1)});
       break;
     case FormProblemKind::kMetricsUnusable:
       text = fill(words.formsMetricsUnusable, {at(0), at(1)});

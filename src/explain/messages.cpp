@@ -144,7 +144,7 @@ constexpr Messages kEnglish = {
         "the {0} number of the item, \"{1}\", does not read; write it as a plain number such as "
         "12.5",
     .formsFirst = "first",
-    .formsSecond = "second",
+    .formsThird = "third",
     .formsMetricsUnusable =
         "width {0} and spacing {1} are not usable (not finite, a width not above 0 or a spacing "
         "below 0): glyphs may be out of reach or their zones overlap; check the hcw and hcd "
@@ -356,7 +356,7 @@ constexpr Messages kJapanese = {
     .formsClassUnread = "文字種の行「{0}」の cn の後に数字がありません",
     .formsWordUnread = "この文字の、{0}数値「{1}」が読めません。12.5 のような数値にしてください",
     .formsFirst = "1 つ目の",
-    .formsSecond = "2 つ目の",
+    .formsThird = "3 つ目の",
     .formsMetricsUnusable =
         "文字幅 {0}、文字間隔 {1} が使えません（有限でないか、幅が 0 "
         "以下か、間隔が負です）。クリックできない記号や、範囲が重なる記号があります。hcw・hcd "

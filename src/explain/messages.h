@@ -34,7 +34,7 @@ struct Messages {
       formsClick, formsNoClick, formsDates, formsWhich, formsGlyph, formsGlyphOpen,
       formsGlyphUnreached, formsMoreItems, formsStops, formsClickUnread, formsAlignmentUnread,
       formsNoEntry, formsNoTable, formsEntryUnread, formsCn0Unread, formsClassUnread,
-      formsWordUnread, formsFirst, formsSecond, formsMetricsUnusable, formsEmptyZone,
+      formsWordUnread, formsFirst, formsThird, formsMetricsUnusable, formsEmptyZone,
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone, twoFiles,
       badLanguage, cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder,
