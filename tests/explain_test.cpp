@@ -597,6 +597,21 @@ TEST_F(ExplainTest, TheBundledExample) {
   EXPECT_NE(svg.find("<rect class=\"zone hit\""), std::string::npos);
 }
 
+// Drawings that work are no problem: brackets with words inside, a bullet
+// ●, a negative spacing that leaves every glyph a zone of its own.
+TEST_F(ExplainTest, FormsThatWorkAreNoProblem) {
+  const std::string head = "hp1ch 3.4 10\nhcw 2 3 4\nhcd 0.5 1 1.5\ncn1\ncc0\n";
+  for (const std::string& drawing :
+       {head + "ch 0 0 20 0 \"［必須］お名前 ［注］\n", head + "ch 0 0 20 0 \"●注意してください\n",
+        head + "cn0 4 0 -0.5\nch 0 0 20 0 \"○A ○B ○C\n"}) {
+    SCOPED_TRACE(drawing);
+    int status = -1;
+    const std::string text = forms(sj(drawing), "en", status);
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_NE(text.find("no problem found"), std::string::npos) << text;
+  }
+}
+
 // A click on the radio button that is selected already is said to change
 // nothing; a click on another is not.
 TEST_F(ExplainTest, SaysWhenTheButtonIsSelectedAlready) {
@@ -695,7 +710,7 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
        "7 行目: 全角の ［ ］ か、空の 「」"},
       {"a full-width marker", head + "x\nch 0 0 20 0 \"○＾お●\n",
        "line 7: the item holds a full-width ＾, ｏ or お", "7 行目: 選択の印 ^o● の所に全角の"},
-      {"only ●", head + "x\nch 0 0 20 0 \"●A\n", "line 7: the item's only glyph is ●",
+      {"only ●", head + "x\nch 0 0 20 0 \"●A ●B\n", "line 7: the item's only glyph is ●",
        "7 行目: 記号が ● だけなので"},
       {"an alignment without a digit", head + "x\ncc\nch 0 0 20 0 \"○\n",
        "line 7: the alignment record \"cc\" has no digit",

@@ -180,7 +180,8 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
       }
       picture.rows.push_back(std::move(row));
     }
-    if (const auto failed = writeSvg(*command.svg, explanationSvg(picture, command.language), words)) {
+    if (const auto failed =
+            writeSvg(*command.svg, explanationSvg(picture, command.language), words)) {
       err(*failed + "\n");
       return 2;
     }
@@ -294,8 +295,8 @@ int runExplainCommand(const ExplainCommand& command) {
     explainer.settingsUsed(settings);
     explainSource(source, size, localClock(), explainer, settings.dateStyle);
     if (command.svg) {
-      if (const auto failed =
-              writeSvg(*command.svg, explanationSvg(explainer.picture(), command.language), words)) {
+      if (const auto failed = writeSvg(
+              *command.svg, explanationSvg(explainer.picture(), command.language), words)) {
         err(*failed + "\n");
         status = 2;
       } else {

@@ -27,6 +27,7 @@ constexpr std::string_view kWideOpen = "\x81\x6D";             // ［
 constexpr std::string_view kWideClose = "\x81\x6E";            // ］
 constexpr std::string_view kEmptyQuotes = "\x81\x75\x81\x76";  // 「」, "[]" typed with it on
 constexpr std::string_view kWideCaret = "\x81\x4F";            // ＾
+constexpr std::string_view kWideBlank = "\x81\x40";            // the full-width space
 constexpr std::string_view kWideO = "\x82\x8F";                // ｏ
 constexpr std::string_view kHiraganaO = "\x82\xA8";            // お
 
@@ -42,31 +43,31 @@ void forEachLineOf(std::string_view input, Each&& each) {
 
 struct Marks {
   std::size_t dates = 0;
-  bool dots = false;  // a ● at a character start
+  std::size_t dots = 0;  // ● at character starts
   bool lookAlikeDate = false;
   bool lookAlikeMarker = false;
 };
 
+// True where rest begins with a bracket pair that holds nothing but blanks
+// and has a full-width bracket: ［］, ［ ］, [ ］. One with words inside
+// (［必須］) is a label, and no date field.
+bool emptyWideBrackets(std::string_view rest) {
+  const bool wideOpen = rest.starts_with(kWideOpen);
+  if (!wideOpen && !rest.starts_with("[")) return false;
+  rest.remove_prefix(wideOpen ? 2 : 1);
+  while (rest.starts_with(" ") || rest.starts_with(kWideBlank))
+    rest.remove_prefix(rest.starts_with(" ") ? 1 : 2);
+  return rest.starts_with(kWideClose) || (wideOpen && rest.starts_with("]"));
+}
+
 // What the line holds at its character starts.
 Marks marksOf(std::string_view line) {
   Marks marks;
-  bool wideOpen = false;  // a ［ or [ that a ］ may close
   for (std::size_t p = 0; p < line.size(); p += charLengthAt(line, p)) {
     const std::string_view rest = line.substr(p);
     if (rest.starts_with("[]")) ++marks.dates;
-    if (rest.starts_with("\x81\x9C")) marks.dots = true;
-    if (rest.starts_with(kWideOpen) || rest.starts_with("[")) {
-      marks.lookAlikeDate |=
-          rest.starts_with(kWideOpen) &&
-          (rest.substr(2).starts_with(kWideClose) || rest.substr(2).starts_with("]"));
-      wideOpen = true;
-    } else if (rest.starts_with(kWideClose)) {
-      marks.lookAlikeDate |= wideOpen;
-      wideOpen = false;
-    } else if (rest.starts_with("]")) {
-      wideOpen = false;
-    }
-    marks.lookAlikeDate |= rest.starts_with(kEmptyQuotes);
+    if (rest.starts_with("\x81\x9C")) ++marks.dots;
+    marks.lookAlikeDate |= emptyWideBrackets(rest) || rest.starts_with(kEmptyQuotes);
     if (rest.starts_with(kWideCaret)) {
       const std::string_view after = rest.substr(2);
       marks.lookAlikeMarker |=
@@ -132,9 +133,13 @@ class Checker {
   FormsReport& report_;
 };
 
-// Metrics a form can be laid out with: rising, and characters that take
-// room.
-bool usable(const TextMetrics& metrics) { return metricsRise(metrics) && metrics.charWidth > 0; }
+// Metrics a form can be laid out with: finite, and characters that take
+// room. A negative spacing is a problem only where it leaves a glyph that
+// no click reaches, which the zones tell.
+bool usable(const TextMetrics& metrics) {
+  return std::isfinite(metrics.charWidth) && std::isfinite(metrics.charSpacing) &&
+         metrics.charWidth > 0;
+}
 
 }  // namespace
 
@@ -145,8 +150,10 @@ std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t nu
     try {
       (void)readReal(word);
     } catch (const StepFailure&) {
-      return FormProblem{
-          number, FormProblemKind::kWordUnread, {which, toUtf8(cp932Prefix(word, 40))}, Step::kHeadX};
+      return FormProblem{number,
+                         FormProblemKind::kWordUnread,
+                         {which, toUtf8(cp932Prefix(word, 40))},
+                         Step::kHeadX};
     }
   }
   return std::nullopt;
@@ -206,8 +213,11 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
     }
     // No glyph and no "[]": no form item, though its look-alikes are shown.
     const bool lookAlike = marks.lookAlikeDate || marks.lookAlikeMarker;
-    const bool formItem = failed || result.form || marks.dates > 0 || marks.dots;
-    if (!failed && !result.form && marks.dates == 0 && marks.dots)
+    // A lone ● is a bullet; several, with no other glyph, a group of
+    // buttons that no click flips.
+    const bool dotGroup = marks.dots >= 2;
+    const bool formItem = failed || result.form || marks.dates > 0 || dotGroup;
+    if (!failed && !result.form && marks.dates == 0 && dotGroup)
       check.problem(number, FormProblemKind::kDotsOnly, {});
     if (!formItem) {
       if (lookAlike && report.shown.size() < kShownItems) {
