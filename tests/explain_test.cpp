@@ -597,6 +597,47 @@ TEST_F(ExplainTest, TheBundledExample) {
   EXPECT_NE(svg.find("<rect class=\"zone hit\""), std::string::npos);
 }
 
+// A file the drawing program did not write is said to be so, by --forms
+// (which then checks nothing: status 2) as by the one-click explanation.
+TEST_F(ExplainTest, AFileThatIsNotTheHostsIsNamed) {
+  const std::string drawing = "hp1ch 3.4 10\r\nhcw 2\r\nhcd 0.5\r\nch 0 0 20 0 \"";
+  auto utf16 = [](std::string_view ascii, bool little) {
+    std::string out = little ? "\xFF\xFE" : "";
+    for (const char c : ascii) out += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* english;
+    const char* japanese;
+  } table[] = {
+      {"UTF-8", drawing + "○受付\r\n", "looks like UTF-8", "UTF-8 のようです"},
+      {"UTF-8 with a BOM", "\xEF\xBB\xBF" + drawing + "x\r\n", "UTF-8 byte-order mark", "BOM"},
+      {"UTF-16 LE", utf16(drawing + "x\r\n", true), "looks like UTF-16", "UTF-16"},
+      {"UTF-16 BE", utf16(drawing + "x\r\n", false), "looks like UTF-16", "UTF-16"},
+      {"binary",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0",
+                   18),
+       "NUL bytes", "NUL バイト"},
+      {"empty", "", "this file is empty", "このファイルは空です"},
+      {"CR only", "hp1ch 3.4 10\rhcw 2\rhcd 0.5\r", "end with CR alone", "CR だけ"},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    int status = -1;
+    std::string text = forms(row.bytes, "en", status);
+    EXPECT_EQ(status, 2) << text;
+    EXPECT_NE(text.find(row.english), std::string::npos) << text;
+    EXPECT_EQ(text.find("form items"), std::string::npos) << text;
+    text = forms(row.bytes, "ja", status);
+    EXPECT_EQ(status, 2) << text;
+    EXPECT_NE(text.find(row.japanese), std::string::npos) << text;
+    EXPECT_NE(explain(row.bytes).find(row.english), std::string::npos) << row.name;
+  }
+}
+
 // Drawings that work are no problem: brackets with words inside, a bullet
 // ●, a negative spacing that leaves every glyph a zone of its own.
 TEST_F(ExplainTest, FormsThatWorkAreNoProblem) {

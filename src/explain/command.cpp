@@ -152,6 +152,13 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
     err(fill(words.cannotRead, {command.input, words.unreadable}) + "\n");
     return 2;
   }
+  // A file the drawing program did not write cannot be checked.
+  EncodingCheck check;
+  check.take(bytes);
+  if (check.notTheHosts()) {
+    writeText(text, encodingWarning(check, words) + "\n");
+    return 2;
+  }
   const Settings settings = readSettings();
   const FormsReport report = checkForms(bytes, localClock(), settings.dateStyle);
   writeText(text, formsText(report, command.language));

@@ -20,6 +20,11 @@ void EncodingCheck::take(std::string_view bytes) {
       head_[seen_] = b;
       if (seen_ == 2) bom_ = head_[0] == 0xEF && head_[1] == 0xBB && head_[2] == 0xBF;
     }
+    if (b == 0) {
+      nul_ = true;
+      if (seen_ < kHead) ++(seen_ % 2 == 0 ? evenNuls_ : oddNuls_);
+    }
+    if (b == '\r') cr_ = true;
     ++seen_;
     // UTF-8
     if (pending_ > 0) {
@@ -54,6 +59,18 @@ void EncodingCheck::take(std::string_view bytes) {
     if (bad && badLine_ == 0) badLine_ = line_;
     if (b == '\n') ++line_;
   }
+}
+
+bool EncodingCheck::looksUtf16() const {
+  const bool mark = seen_ >= 2 && ((head_[0] == 0xFF && head_[1] == 0xFE) ||
+                                   (head_[0] == 0xFE && head_[1] == 0xFF));
+  const std::size_t pairs = (seen_ < kHead ? seen_ : kHead) / 2;
+  // ASCII as UTF-16 has its NULs at one parity, and next to none at the
+  // other; a binary file has them at both.
+  auto one = [pairs](std::size_t these, std::size_t others) {
+    return 2 * these >= pairs && 8 * others <= pairs;
+  };
+  return mark || (pairs >= 2 && (one(evenNuls_, oddNuls_) || one(oddNuls_, evenNuls_)));
 }
 
 }  // namespace formtext

@@ -1,5 +1,7 @@
-// Whether an exchange file is what the host writes: code page 932 text. An
-// editor may have saved it as UTF-8, with or without a byte-order mark.
+// Whether an exchange file is what the host writes: code page 932 text with
+// LF or CR LF line ends. An editor may have saved it as UTF-8 (with or
+// without a byte-order mark) or UTF-16, or with CR alone; or it may be no
+// text at all.
 #ifndef FORMTEXT_EXPLAIN_ENCODING_CHECK_H_
 #define FORMTEXT_EXPLAIN_ENCODING_CHECK_H_
 
@@ -22,6 +24,19 @@ class EncodingCheck {
   // The first line (from 1) with bytes that are no code page 932
   // character; 0 when there is none.
   std::size_t firstBadLine() const { return badLine_; }
+  // It starts with a UTF-16 byte-order mark (either order), or its first
+  // bytes have NULs at one parity, as UTF-16 text of ASCII has.
+  bool looksUtf16() const;
+  // It holds a NUL byte, and looks like no UTF-16: no text.
+  bool binary() const { return nul_ && !looksUtf16(); }
+  // Nothing at all.
+  bool empty() const { return seen_ == 0; }
+  // Its lines end with CR alone: CRs, and no LF.
+  bool crOnly() const { return cr_ && line_ == 1; }
+  // Any of the above: a file the drawing program did not write.
+  bool notTheHosts() const {
+    return utf8Bom() || looksUtf8() || looksUtf16() || binary() || empty() || crOnly();
+  }
 
  private:
   std::size_t seen_ = 0;
@@ -35,6 +50,11 @@ class EncodingCheck {
   bool lead_ = false;
   std::size_t line_ = 1;
   std::size_t badLine_ = 0;
+  bool nul_ = false;
+  bool cr_ = false;
+  // NUL bytes among the first kHead, at even and at odd offsets.
+  static constexpr std::size_t kHead = 64;
+  std::size_t evenNuls_ = 0, oddNuls_ = 0;
 };
 
 }  // namespace formtext

@@ -81,16 +81,22 @@ void Explainer::finish() {
   out_.clear();
 }
 
+std::string encodingWarning(const EncodingCheck& check, const Messages& words) {
+  if (check.empty()) return std::string(words.warnEmpty);
+  if (check.utf8Bom()) return std::string(words.warnBom);
+  if (check.looksUtf16()) return std::string(words.warnUtf16);
+  if (check.binary()) return std::string(words.warnBinary);
+  if (check.looksUtf8()) return std::string(words.warnUtf8);
+  if (check.crOnly()) return std::string(words.warnCrOnly);
+  if (check.firstBadLine() != 0)
+    return fill(words.warnBytes, {std::to_string(check.firstBadLine())});
+  return {};
+}
+
 void Explainer::warn(const EncodingCheck& check) {
-  if (check.utf8Bom()) {
-    say(words_.warnBom);
-  } else if (check.looksUtf8()) {
-    say(words_.warnUtf8);
-  } else if (check.firstBadLine() != 0) {
-    say(fill(words_.warnBytes, {std::to_string(check.firstBadLine())}));
-  } else {
-    return;
-  }
+  const std::string warning = encodingWarning(check, words_);
+  if (warning.empty()) return;
+  say(warning);
   say("");
 }
 

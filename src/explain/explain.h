@@ -100,6 +100,9 @@ class Explainer : public RunObserver {
   std::size_t headFailedAt_ = 0;
 };
 
+// What is wrong with a file's encoding, as a warning; empty where nothing.
+std::string encodingWarning(const EncodingCheck& check, const Messages& words);
+
 // The run of the source's first limit bytes, explained; writes no
 // r_temp.txt. Throws InputLost when the source cannot be read to the end.
 void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,

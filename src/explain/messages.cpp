@@ -13,6 +13,20 @@ constexpr Messages kEnglish = {
         "warning: this file looks like UTF-8; the host writes code page 932 (Shift_JIS). Save it "
         "again as Shift_JIS (in Notepad: Save As, encoding ANSI on a Japanese Windows), or let "
         "the drawing program write it anew",
+    .warnUtf16 =
+        "warning: this file looks like UTF-16 (\"Unicode\" in Notepad); the host writes code "
+        "page 932 (Shift_JIS). Save it again as Shift_JIS (in Notepad: Save As, encoding ANSI on "
+        "a Japanese Windows), or let the drawing program write it anew",
+    .warnBinary =
+        "warning: this file holds NUL bytes: it is no text that the drawing program writes. Let "
+        "the drawing program write jwc_temp.txt anew",
+    .warnEmpty =
+        "warning: this file is empty: there is nothing to check. Let the drawing program write "
+        "jwc_temp.txt anew",
+    .warnCrOnly =
+        "warning: the lines of this file end with CR alone, so it reads as one line; the host "
+        "ends them with CR LF. Save it again with Windows line ends (CR LF), or let the drawing "
+        "program write it anew",
     .warnBytes = "warning: line {0} holds bytes that are no code page 932 character",
     .dateStyle = "date style: {0}, as {1} sets it",
     .dateStyleDefault = "date style: {0}, the default (no settings file at {1})",
@@ -230,6 +244,20 @@ constexpr Messages kJapanese = {
         "注意: このファイルは UTF-8 のようです。作図ソフトはコードページ 932（Shift_JIS）で"
         "書きます。Shift_JIS で保存し直すか（メモ帳では「名前を付けて保存」で文字コードを ANSI "
         "にします）、作図ソフトに書き直させてください",
+    .warnUtf16 =
+        "注意: このファイルは UTF-16（メモ帳の「Unicode」）のようです。作図ソフトはコードページ "
+        "932（Shift_JIS）で書きます。Shift_JIS で保存し直すか（メモ帳では「名前を付けて保存」で"
+        "文字コードを ANSI にします）、作図ソフトに書き直させてください",
+    .warnBinary =
+        "注意: このファイルには NUL バイトがあり、作図ソフトが書く文字のファイルではありません。"
+        "作図ソフトに jwc_temp.txt を書き直させてください",
+    .warnEmpty =
+        "注意: このファイルは空です。確かめるものがありません。作図ソフトに jwc_temp.txt を"
+        "書き直させてください",
+    .warnCrOnly =
+        "注意: このファイルは行の終わりが CR だけなので、全体が 1 行として読まれます。作図ソフトは"
+        " CR LF で書きます。Windows の改行（CR LF）で保存し直すか、作図ソフトに書き直させて"
+        "ください",
     .warnBytes = "注意: {0} 行目に、コードページ 932 の文字ではないバイトがあります",
     .dateStyle = "日付の書き方: {0}（{1} の設定）",
     .dateStyleDefault = "日付の書き方: {0}（既定。{1} に設定ファイルはありません）",

@@ -16,7 +16,7 @@ enum class Language { kEnglish, kJapanese };
 
 // Patterns take their values as {0}, {1}, ... in any order.
 struct Messages {
-  std::string_view warnBom, warnUtf8, warnBytes;
+  std::string_view warnBom, warnUtf8, warnUtf16, warnBinary, warnEmpty, warnCrOnly, warnBytes;
   std::string_view dateStyle, dateStyleDefault, dateStyleFallback, settingsUnreadable,
       settingsTooLarge, settingsUnknownStyle, settingsWrongSection, settingsUtf16, settingsLine,
       noteNoEquals, noteWideEquals, noteWideSpace, noteUnknownName, noteUnknownStyle,
@@ -25,7 +25,8 @@ struct Messages {
   std::string_view line, noForm, noFormNoDate, lookAlikeDate, lookAlikeMarker, written, form,
       metrics, head, headDetail, blank, click, cells;
   std::string_view glyph, hitMark, zone, zoneOpen, leftOut;
-  std::string_view hit, alreadySelected, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft, clickOnEdge;
+  std::string_view hit, alreadySelected, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft,
+      clickOnEdge;
   std::string_view alignStart, alignCentre, alignEnd;
   std::string_view failed, cause;
   std::string_view svgTitle, svgNoClick, svgFailed, svgLine, svgBecomes, svgAxis, svgLeftOut,
@@ -38,8 +39,8 @@ struct Messages {
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone, twoFiles,
       badLanguage, cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder,
-      unreadable, svgOverInput, svgOverOther, svgOverExchange, sameOutputs, svgWritten, outOverInput,
-      outOverExchange, outWritten;
+      unreadable, svgOverInput, svgOverOther, svgOverExchange, sameOutputs, svgWritten,
+      outOverInput, outOverExchange, outWritten;
 };
 
 const Messages& messagesFor(Language language);
