@@ -975,6 +975,31 @@ TEST_F(BlackBoxTest, AnotherWinePrefixKeepsItsTemporaryFiles) {
   std::system((inOther + "wineserver -k >/dev/null 2>&1").c_str());
 }
 
+// A leftover of this machine that names the process id of the run itself
+// is an earlier process's, which had that id before (as Wine gives ids
+// again at once): the run removes it too.
+TEST_F(FaultTest, ALeftoverOfAnEarlierProcessOfTheSameIdGoes) {
+  input(largeDrawing('o'));
+  const std::string killed = "cd '" + dir_.string() + "' && env " + preload() +
+                             " FAULT_AT=write:1 FAULT_RAISE=KILL " + tool_ + " >/dev/null 2>&1";
+  EXPECT_NE(std::system(killed.c_str()), 0);
+  std::string left;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    if (entry.path().extension() == ".tmp") left = entry.path().filename().string();
+  }
+  ASSERT_FALSE(left.empty());
+  fs::remove(dir_ / left);
+  // r_temp.txt.TAG-PID-0.tmp: the same machine, the id of the next run.
+  const std::string tag = left.substr(11, 8);
+  input("hq\n");
+  const std::string same =
+      "sh -c 'echo leftover > r_temp.txt." + tag + "-$$-0.tmp; exec " + tool_ + "'";
+  EXPECT_EQ(runIn(dir_, same, root_ / "console"), 0);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path().filename();
+  EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
+}
+
 // Two runs on one host name with other process id spaces (here another
 // boot id, as another PC or another boot has) keep each other's temporary
 // files, even those whose process ids are not running; a run of the same

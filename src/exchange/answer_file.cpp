@@ -98,7 +98,9 @@ void removeLeftovers(const std::string& path, std::string_view machine) {
     const Owner owner = ownerOf(name, path);
     if (owner.pid == 0) continue;
     if (owner.machine == machine) {
-      if (owner.pid != self && processIsGone(owner.pid)) removeFile(name.c_str());
+      // This process has made no file yet: one that names its id is of an
+      // earlier process that had it (Wine gives ids again at once).
+      if (owner.pid == self || processIsGone(owner.pid)) removeFile(name.c_str());
       continue;
     }
     const std::optional<long long> age = secondsSinceWritten(name.c_str());
