@@ -391,6 +391,35 @@ TEST_F(ExplainTest, ComparesTwoFilesAndMarksTheChangedLines) {
 
 // The date style in use, where it came from, and a warning in both
 // languages for a settings file that cannot be used.
+// The settings files that formtext does not read are named, with where it
+// reads one: formtext.ini.txt (as Windows shows it, "formtext.ini"), one in
+// the current folder; and full-width brackets and letters in one it reads.
+TEST_F(ExplainTest, NamesTheSettingsTraps) {
+  const std::string plain = tool_;
+  writeFile(temp_.path() / "jwc_temp.txt", "hq\n");
+  tool_ = copyWithSettings(plain, temp_.path() / "bin", "") + " --lang en";
+  fs::remove(temp_.path() / "bin" / "formtext.ini");
+  writeFile(temp_.path() / "bin" / "formtext.ini.txt", "[date]\nstyle = wareki\n");
+  writeFile(temp_.path() / "formtext.ini", "[date]\nstyle = wareki\n");
+  std::string text = explain("hq\n");
+  EXPECT_NE(text.find("formtext.ini.txt, which Windows shows as formtext.ini"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("but formtext reads only the one beside formtext.exe"), std::string::npos)
+      << text;
+  fs::remove(temp_.path() / "formtext.ini");
+  for (const auto& [settings, said] :
+       {std::pair<std::string, std::string>{"［date］\nstyle = wareki\n",
+                                            "brackets are full-width"},
+        {"[date]\nｓｔｙｌｅ = wareki\n", "full-width letters"},
+        {sj("［date］\nstyle = wareki\n"), "brackets are full-width"},
+        {sj("[date]\nｓｔｙｌｅ = wareki\n"), "full-width letters"}}) {
+    tool_ = copyWithSettings(plain, temp_.path() / "bin", settings) + " --lang en";
+    text = explain("hq\n");
+    EXPECT_NE(text.find(said), std::string::npos) << settings << "\n" << text;
+  }
+  tool_ = plain;
+}
+
 TEST_F(ExplainTest, ShowsTheDateStyleAndWhereItCameFrom) {
   const std::string input = readFile(std::getenv("FORMTEXT_EXAMPLE"));
   const std::string plain = tool_;

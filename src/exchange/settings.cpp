@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/platform.h"
+#include "text/byte_classes.h"
 #include "text/text_bytes.h"
 
 namespace formtext {
@@ -21,9 +22,26 @@ std::string_view trimmed(std::string_view text) {
 
 namespace {
 
-// The full-width "＝" and space, in UTF-8 and in code page 932.
+// The full-width "＝", space and "［", in UTF-8 and in code page 932.
 constexpr std::string_view kWideEqualsUtf8 = "\xEF\xBC\x9D", kWideEqualsCp932 = "\x81\x81";
 constexpr std::string_view kWideSpaceUtf8 = "\xE3\x80\x80", kWideSpaceCp932 = "\x81\x40";
+constexpr std::string_view kWideOpenUtf8 = "\xEF\xBC\xBB", kWideOpenCp932 = "\x81\x6D";
+
+// True where text holds a full-width Latin letter (Ａ-Ｚ, ａ-ｚ).
+bool holdsWideLetter(std::string_view text, bool utf8) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+    if (utf8 && i + 2 < text.size()) {
+      const auto c = static_cast<unsigned char>(text[i + 2]);
+      if (a == 0xEF &&
+          ((b == 0xBC && c >= 0xA1 && c <= 0xBA) || (b == 0xBD && c >= 0x81 && c <= 0x9A)))
+        return true;
+    }
+    if (!utf8 && a == 0x82 && ((b >= 0x60 && b <= 0x79) || (b >= 0x81 && b <= 0x9A))) return true;
+    if (!utf8 && isLeadByte(text[i])) ++i;  // a character of two bytes
+  }
+  return false;
+}
 
 // True where text is UTF-8 with at least one byte above ASCII.
 bool isUtf8Text(std::string_view text) {
@@ -54,6 +72,7 @@ Settings parseSettings(std::string_view bytes) {
   settings.utf8 = isUtf8Text(bytes);
   const std::string_view wideEquals = settings.utf8 ? kWideEqualsUtf8 : kWideEqualsCp932;
   const std::string_view wideSpace = settings.utf8 ? kWideSpaceUtf8 : kWideSpaceCp932;
+  const std::string_view wideOpen = settings.utf8 ? kWideOpenUtf8 : kWideOpenCp932;
   auto note = [&settings](std::size_t line, Settings::Note kind, std::string_view text) {
     if (settings.notes.size() < Settings::kMostNotes)
       settings.notes.push_back({line, kind, std::string(text.substr(0, 200))});
@@ -78,8 +97,9 @@ Settings parseSettings(std::string_view bytes) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
       note(number,
-           line.find(wideEquals) != std::string_view::npos ? Settings::Note::kWideEquals
-                                                           : Settings::Note::kNoEquals,
+           line.starts_with(wideOpen)                        ? Settings::Note::kWideBrackets
+           : line.find(wideEquals) != std::string_view::npos ? Settings::Note::kWideEquals
+                                                             : Settings::Note::kNoEquals,
            line);
       continue;
     }
@@ -87,6 +107,7 @@ Settings parseSettings(std::string_view bytes) {
     if (!equalsIgnoringCase(name, "style")) {
       note(number,
            name.find(wideSpace) != std::string_view::npos ? Settings::Note::kWideSpace
+           : holdsWideLetter(name, settings.utf8)         ? Settings::Note::kWideLetters
                                                           : Settings::Note::kUnknownName,
            line);
       continue;
@@ -123,6 +144,8 @@ Settings readSettings() {
   const PathKind kind = pathKind(path);
   if (kind == PathKind::kMissing) {
     settings.path = path;
+    const std::string saved = path + ".txt";
+    if (pathKind(saved) == PathKind::kFile) settings.hiddenExtension = saved;
     return settings;
   }
   std::string bytes;

@@ -34,12 +34,17 @@ struct Settings {
   std::string path;       // the file looked for, UTF-8; empty where no folder was found
   std::string value;      // the style's value as written, where it was not used
   bool utf8 = false;      // the file's text is UTF-8 (else code page 932)
+  // Where none is: formtext.ini.txt beside the executable, as Notepad saves
+  // it and Windows shows it ("formtext.ini"); empty where there is none.
+  std::string hiddenExtension;
 
   // A line that means nothing to the tool, or not what its writer meant.
   enum class Note {
     kNoEquals,      // no "=" at all
+    kWideBrackets,  // a section in full-width brackets: ［date］
     kWideEquals,    // a full-width "＝" where "=" belongs
     kWideSpace,     // a full-width space around the name
+    kWideLetters,   // the name in full-width letters: ｓｔｙｌｅ
     kUnknownName,   // a name other than style (a misspelling)
     kUnknownStyle,  // style names no style
     kOutsideDate,   // style outside the [date] section

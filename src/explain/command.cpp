@@ -197,6 +197,26 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
   return report.problemCount == 0 ? 0 : 1;
 }
 
+// The settings files where formtext reads none: in the current folder,
+// and in the folder of the file explained.
+std::vector<std::string> settingsElsewhere(const std::string& input, const Settings& settings) {
+  std::vector<std::string> found;
+  const std::size_t slash = input.find_last_of("/\\");
+  const std::optional<std::string> here = currentFolder();
+  std::vector<std::string> places;
+  if (here) {
+    const char separator = here->find('\\') != std::string::npos ? '\\' : '/';
+    places.push_back(here->ends_with(separator) ? *here : *here + separator);
+  }
+  if (slash != std::string::npos) places.push_back(input.substr(0, slash + 1));
+  for (const std::string& place : places) {
+    const std::string path = place + std::string(kSettingsFileName);
+    if (pathKind(path) != PathKind::kFile || sameFile(path, settings.path)) continue;
+    if (found.empty() || !sameFile(found.back(), path)) found.push_back(path);
+  }
+  return found;
+}
+
 }  // namespace
 
 int compareFiles(const std::string& before, const std::string& after, const Messages& words) {
@@ -300,6 +320,8 @@ int runExplainCommand(const ExplainCommand& command) {
     explainer.warn(check);
     const Settings settings = readSettings();
     explainer.settingsUsed(settings);
+    for (const std::string& other : settingsElsewhere(command.input, settings))
+      explainer.settingsElsewhere(other, settings);
     explainSource(source, size, localClock(), explainer, settings.dateStyle);
     if (command.svg) {
       if (const auto failed = writeSvg(

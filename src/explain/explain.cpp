@@ -100,6 +100,10 @@ void Explainer::warn(const EncodingCheck& check) {
   say("");
 }
 
+void Explainer::settingsElsewhere(const std::string& path, const Settings& settings) {
+  say(fill(words_.settingsElsewhere, {path, settings.path}));
+}
+
 void Explainer::settingsUsed(const Settings& settings) {
   const std::string name(dateStyleInfo(settings.dateStyle).name);
   switch (settings.problem) {
@@ -129,6 +133,12 @@ void Explainer::settingsUsed(const Settings& settings) {
       case Settings::Note::kNoEquals:
         what = words_.noteNoEquals;
         break;
+      case Settings::Note::kWideBrackets:
+        what = words_.noteWideBrackets;
+        break;
+      case Settings::Note::kWideLetters:
+        what = words_.noteWideLetters;
+        break;
       case Settings::Note::kWideEquals:
         what = words_.noteWideEquals;
         break;
@@ -148,6 +158,8 @@ void Explainer::settingsUsed(const Settings& settings) {
     say(fill(words_.settingsLine, {settings.path, std::to_string(line.line),
                                    settings.utf8 ? line.text : toUtf8(line.text), what}));
   }
+  if (!settings.hiddenExtension.empty())
+    say(fill(words_.settingsHiddenExtension, {settings.hiddenExtension, settings.path}));
   // The style itself goes with the header, after the tables.
   if (settings.fromFile) {
     styleLine_ = fill(words_.dateStyle, {name, settings.path});

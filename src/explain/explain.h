@@ -66,6 +66,8 @@ class Explainer : public RunObserver {
   // The date style in use and where it came from, said with the header,
   // and at once a warning for a settings file that could not be used.
   void settingsUsed(const Settings& settings);
+  // A settings file at path, where formtext does not read one.
+  void settingsElsewhere(const std::string& path, const Settings& settings);
   // Hands on what is left; call after the run.
   void finish();
   const Picture& picture() const { return picture_; }

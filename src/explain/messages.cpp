@@ -48,8 +48,10 @@ constexpr Messages kEnglish = {
         "read, so the default date style is used; save it as UTF-8 or ANSI",
     .settingsLine = "warning: {0}, line {1} \"{2}\": {3}",
     .noteNoEquals = "it has no \"=\"; write a setting as style = wareki",
+    .noteWideBrackets = "its brackets are full-width; type [date] half-width",
     .noteWideEquals = "its \"＝\" is full-width; type = half-width",
     .noteWideSpace = "a full-width space stands around the name; use half-width spaces, or none",
+    .noteWideLetters = "the name is typed in full-width letters; type style half-width",
     .noteUnknownName =
         "the only name formtext reads is style (is it misspelt?); write style = wareki, say",
     .noteUnknownStyle =
@@ -57,6 +59,12 @@ constexpr Messages kEnglish = {
         "kanji, wareki and wareki-short",
     .noteOutsideDate = "it stands outside the [date] section; write it under a line [date]",
     .dateStyleNone = "date style: {0}, the default ({1} sets none)",
+    .settingsHiddenExtension =
+        "warning: there is {0}, which Windows shows as formtext.ini when it hides extensions; "
+        "formtext reads only {1}. Rename it (in Explorer, with View > File name extensions on)",
+    .settingsElsewhere =
+        "warning: there is a settings file {0}, but formtext reads only the one beside "
+        "formtext.exe, {1}; move it there",
     .clickX = "click x: {0}",
     .clickNone = "click x: none (no click record)",
     .clickUnread = "click x: word 1 \"{1}\" of line {0} (hp1ch) does not read as a number",
@@ -278,8 +286,10 @@ constexpr Messages kJapanese = {
         "ANSI にしてください",
     .settingsLine = "注意: {0} の {1} 行目「{2}」: {3}",
     .noteNoEquals = "「=」がありません。style = wareki のように書いてください",
+    .noteWideBrackets = "括弧が全角です。半角で [date] と書いてください",
     .noteWideEquals = "「＝」が全角です。半角の = にしてください",
     .noteWideSpace = "名前の前後に全角の空白があります。半角の空白にするか、空白を消してください",
+    .noteWideLetters = "名前が全角の文字です。半角で style と書いてください",
     .noteUnknownName =
         "読む名前は style だけです（書き間違いではありませんか）。style = wareki のように書いて"
         "ください",
@@ -288,6 +298,13 @@ constexpr Messages kJapanese = {
         "slash-padded、kanji、wareki、wareki-short です",
     .noteOutsideDate = "[date] の項目の外にあります。[date] の行の下に書いてください",
     .dateStyleNone = "日付の書き方: {0}（既定。{1} には日付の書き方の設定がありません）",
+    .settingsHiddenExtension =
+        "注意: {0} があります。拡張子が表示されていないと formtext.ini に見えますが、formtext が"
+        "読むのは {1} だけです。名前を変えてください（エクスプローラーの「表示」で「ファイル名"
+        "拡張子」をオンにします）",
+    .settingsElsewhere =
+        "注意: 設定ファイル {0} がありますが、formtext が読むのは formtext.exe と同じフォルダーの"
+        " {1} だけです。そちらへ移してください",
     .clickX = "クリック位置 x: {0}",
     .clickNone = "クリック位置 x: なし（クリック位置の行がありません）",
     .clickUnread = "クリック位置 x: {0} 行目 hp1ch の 1 語目「{1}」が数値として読めません",

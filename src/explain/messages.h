@@ -19,8 +19,9 @@ struct Messages {
   std::string_view warnBom, warnUtf8, warnUtf16, warnBinary, warnEmpty, warnCrOnly, warnBytes;
   std::string_view dateStyle, dateStyleDefault, dateStyleFallback, settingsUnreadable,
       settingsTooLarge, settingsUnknownStyle, settingsWrongSection, settingsUtf16, settingsLine,
-      noteNoEquals, noteWideEquals, noteWideSpace, noteUnknownName, noteUnknownStyle,
-      noteOutsideDate, dateStyleNone;
+      noteNoEquals, noteWideBrackets, noteWideEquals, noteWideSpace, noteWideLetters,
+      noteUnknownName, noteUnknownStyle, noteOutsideDate, dateStyleNone, settingsHiddenExtension,
+      settingsElsewhere;
   std::string_view clickX, clickNone, clickUnread, notReadBefore, widthTable, spacingTable, none;
   std::string_view line, noForm, noFormNoDate, lookAlikeDate, lookAlikeMarker, written, form,
       metrics, head, headDetail, blank, click, cells;
