@@ -626,6 +626,30 @@ TEST_F(ExplainTest, TheBundledExample) {
   EXPECT_NE(svg.find("<rect class=\"zone hit\""), std::string::npos);
 }
 
+// For a check that the drawing program starts, --forms --answer-unchanged
+// answers jwc_temp.txt with the drawing as it is: every line with CR LF,
+// hq answered hd; nothing flipped, dated or lost, whatever the check finds.
+TEST_F(ExplainTest, TheCheckAnswersWithTheDrawingAsItIs) {
+  const std::string drawing =
+      sj("hp1ch 3.4 10\r\nhcw 2 3 4\nhcd 0.5 1 1.5\ncn5\nch 0 0 20 0 \"○A [] ○^o●B\nhq\nlast");
+  writeFile(temp_.path() / "jwc_temp.txt", drawing);
+  const fs::path answer = temp_.path() / "r_temp.txt";
+  EXPECT_EQ(runIn(temp_.path(), tool_ + " --forms --answer-unchanged", temp_.path() / "console"),
+            1);  // cn5 has no table entry: a problem, and the answer all the same
+  std::string want = drawing;
+  for (std::size_t at = 0; (at = want.find('\n', at)) != std::string::npos; at += 2) {
+    if (at == 0 || want[at - 1] != '\r') want.insert(at, "\r");
+  }
+  want = want.substr(0, want.find("hq")) + "hd\r\nlast\r\n";
+  EXPECT_EQ(readFile(answer), want);
+  fs::remove(answer);
+  for (const char* args : {" --answer-unchanged", " --forms --answer-unchanged jwc_temp.txt"}) {
+    EXPECT_EQ(runIn(temp_.path(), tool_ + args, temp_.path() / "console"), 2) << args;
+    EXPECT_NE(readFile(temp_.path() / "console").find("--answer-unchanged"), std::string::npos);
+    EXPECT_FALSE(fs::exists(answer)) << args;
+  }
+}
+
 // A file the drawing program did not write is said to be so, by --forms
 // (which then checks nothing: status 2) as by the one-click explanation.
 TEST_F(ExplainTest, AFileThatIsNotTheHostsIsNamed) {

@@ -53,6 +53,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, ExplainCo
       command.all = true;
     } else if (arg == "--forms") {
       command.forms = true;
+    } else if (arg == "--answer-unchanged") {
+      command.answerUnchanged = true;
     } else if (arg == "--detail") {
       command.detail = true;
     } else if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?" || arg == "/h") {
@@ -72,6 +74,9 @@ std::optional<std::string> parse(const std::vector<std::string>& args, ExplainCo
   if (command.compare &&
       (haveFile || command.svg || command.out || command.all || command.detail || command.forms))
     return std::string(words.compareAlone);
+  // The drawing's own answer goes with the check of its forms, in its folder.
+  if (command.answerUnchanged && (!command.forms || haveFile))
+    return std::string(words.answerUnchangedAlone);
   return std::nullopt;
 }
 

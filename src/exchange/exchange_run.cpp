@@ -145,7 +145,10 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void answerInto(AnswerFile& answer, DateStyle style) {
+// The answer that write(source, size, out) makes of kInputFileName, into
+// answer.
+template <typename Write>
+void answerInto(AnswerFile& answer, Write&& write) {
   // One file for the whole run: its size and identity come from the open
   // file, never again from its name.
   FileIdentity seen;
@@ -162,7 +165,7 @@ void answerInto(AnswerFile& answer, DateStyle style) {
                                  : std::clamp(size / 4, std::size_t{64} << 10, kMostBlock),
                 answer.inPlace() ? FileSink::Holds::kWhole : FileSink::Holds::kBlocks);
   FileSource source(input.get());
-  exchangeSource(source, size, localClock(), sink, nullptr, style);
+  write(source, size, sink);
   // Grown, cut or written while the run read it, or another file put in
   // its place: what was read may mix two versions, or be no longer what
   // the host wrote, so no answer is made from it.
@@ -172,15 +175,13 @@ void answerInto(AnswerFile& answer, DateStyle style) {
     throw InputLost();
 }
 
-}  // namespace
-
-int runExchange() {
+// The answer of write to kOutputFileName, whole or empty; status 0.
+template <typename Write>
+int answerWith(Write&& write) {
   AnswerFile answer(kOutputFileName);
   if (answer.file() == nullptr) return 0;
   try {
-    // A settings file that cannot be used is as none: a click never fails
-    // for it.
-    answerInto(answer, readSettings().dateStyle);
+    answerInto(answer, write);
   } catch (const InputLost&) {
     // No half answer from an input that could not be read to the end.
     answer.discard();
@@ -195,6 +196,35 @@ int runExchange() {
   }
   answer.commit();
   return 0;
+}
+
+}  // namespace
+
+int runExchange() {
+  return answerWith([](ByteSource& source, std::size_t size, OutputSink& out) {
+    // A settings file that cannot be used is as none: a click never fails
+    // for it.
+    exchangeSource(source, size, localClock(), out, nullptr, readSettings().dateStyle);
+  });
+}
+
+int answerUnchanged() {
+  return answerWith([](ByteSource& source, std::size_t size, OutputSink& out) {
+    LineReader lines(source, size, windowFor(size));
+    auto pieces = [](std::string_view) { return LongLine::kInPieces; };
+    bool goesOn = false, inPieces = false;
+    for (std::string_view line; lines.next(line, pieces, &goesOn);) {
+      if (inPieces || goesOn) {
+        out.write(line);
+        if (!goesOn) out.writeLineEnd();
+        inPieces = goesOn;
+      } else {
+        out.writeLine(answerQuery(line));
+      }
+    }
+    if (lines.endedEarly()) throw InputLost();
+    out.flush();
+  });
 }
 
 }  // namespace formtext

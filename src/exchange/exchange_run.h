@@ -33,6 +33,11 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
 // kOutputFileName and returns the exit status, always 0. Prints nothing.
 int runExchange();
 
+// The drawing as the answer, for a check that must leave it alone: every
+// line of kInputFileName as it is, "hq" answered with "hd", CR LF, written
+// to kOutputFileName as runExchange writes its answer. Returns 0.
+int answerUnchanged();
+
 }  // namespace formtext
 
 #endif  // FORMTEXT_EXCHANGE_EXCHANGE_RUN_H_

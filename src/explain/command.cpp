@@ -250,6 +250,9 @@ int compareFiles(const std::string& before, const std::string& after, const Mess
 
 int runExplainCommand(const ExplainCommand& command) {
   const Messages& words = messagesFor(command.language);
+  // The drawing program waits for its answer: it comes first, whatever
+  // the check finds.
+  if (command.answerUnchanged) answerUnchanged();
   // 2 for every file that cannot be read or written, in every mode.
   auto cannotRead = [&](std::string_view reason) {
     err(fill(words.cannotRead, {command.input, reason}) + "\n");

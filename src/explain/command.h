@@ -25,6 +25,9 @@ struct ExplainCommand {
   bool all = false;
   bool detail = false;
   bool forms = false;
+  // With forms: jwc_temp.txt answered as it is (r_temp.txt), for a check
+  // that the drawing program starts as an external command.
+  bool answerUnchanged = false;
   bool help = false;
   bool version = false;
   Language language = Language::kEnglish;

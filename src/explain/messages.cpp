@@ -194,6 +194,8 @@ constexpr Messages kEnglish = {
         "  character and which glyph the click flips. Writes no r_temp.txt.\n"
         "  --forms      checks every form of the file before anyone clicks: the zone\n"
         "               where a click flips each glyph, and every problem found\n"
+        "  --answer-unchanged  with --forms: answers jwc_temp.txt with the drawing as\n"
+        "               it is (r_temp.txt), for check-forms.bat\n"
         "  --svg FILE   also draws the forms to scale into an SVG picture\n"
         "  --out FILE   writes the explanation to FILE (UTF-8, for Notepad)\n"
         "  --all        lists every character of long text items\n"
@@ -211,6 +213,9 @@ constexpr Messages kEnglish = {
         "formtext-explain: --compare needs two files after it: BEFORE (the drawing program's "
         "file) and AFTER (formtext's answer)",
     .compareAlone = "formtext-explain: --compare goes with no other option but --lang, and no FILE",
+    .answerUnchangedAlone =
+        "formtext-explain: --answer-unchanged goes with --forms and no FILE: it answers the "
+        "jwc_temp.txt of the current folder",
     .twoFiles = "formtext-explain: give one FILE only",
     .badLanguage = "formtext-explain: --lang takes ja or en",
     .cannotRead = "cannot read {0}: {1}",
@@ -431,6 +436,8 @@ constexpr Messages kJapanese = {
         "  どの記号が切り替わるかがわかります。r_temp.txt は書きません。\n"
         "  --forms         クリックの前に、ファイルのすべてのフォームを確かめます。\n"
         "                  記号ごとのクリック範囲と、見つかった問題を表示します\n"
+        "  --answer-unchanged  --forms と一緒に使い、図面を変えない答え（r_temp.txt）を\n"
+        "                  書きます（check-forms.bat 用）\n"
         "  --svg ファイル  フォームの図を SVG ファイルに書きます\n"
         "  --out ファイル  説明をファイルに書きます（メモ帳で読める UTF-8）\n"
         "  --all           長い文字列の文字もすべて表示します\n"
@@ -448,6 +455,9 @@ constexpr Messages kJapanese = {
         "2 つのファイル名を指定してください",
     .compareAlone =
         "formtext-explain: --compare は --lang のほかのオプションやファイル名とは一緒に使えません",
+    .answerUnchangedAlone =
+        "formtext-explain: --answer-unchanged は --forms と一緒に、ファイル名なしで使います"
+        "（現在のフォルダーの jwc_temp.txt に答えます）",
     .twoFiles = "formtext-explain: ファイルは一つだけ指定してください",
     .badLanguage = "formtext-explain: --lang には ja か en を指定してください",
     .cannotRead = "{0} を読めません: {1}",

@@ -38,7 +38,8 @@ struct Messages {
       formsNoEntry, formsNoTable, formsEntryUnread, formsCn0Unread, formsClassUnread,
       formsWordUnread, formsFirst, formsThird, formsMetricsUnusable, formsEmptyZone,
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
-  std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone, twoFiles,
+  std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone,
+      answerUnchangedAlone, twoFiles,
       badLanguage, cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder,
       unreadable, svgOverInput, svgOverOther, svgOverExchange, sameOutputs, svgWritten,
       outOverInput, outOverExchange, outWritten;
