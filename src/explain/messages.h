@@ -39,10 +39,9 @@ struct Messages {
       formsWordUnread, formsFirst, formsThird, formsMetricsUnusable, formsEmptyZone,
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone,
-      answerUnchangedAlone, twoFiles,
-      badLanguage, cannotRead, cannotWrite, cannotWriteBecause, missing, missingHere, folder,
-      unreadable, svgOverInput, svgOverOther, svgOverExchange, sameOutputs, svgWritten,
-      outOverInput, outOverExchange, outWritten;
+      answerUnchangedAlone, twoFiles, badLanguage, cannotRead, cannotWrite, cannotWriteBecause,
+      missing, missingHere, folder, unreadable, svgOverInput, svgOverOther, svgOverExchange,
+      sameOutputs, svgWritten, outOverInput, outOverExchange, outWritten;
 };
 
 const Messages& messagesFor(Language language);
