@@ -38,11 +38,8 @@ bool readWhole(std::FILE* from, std::string& bytes) {
   return std::ferror(from) == 0;
 }
 
-// A leftover whose run is surely over: one of this process id space whose
-// process is gone, or one of another (a container, another PC that writes
-// to the same folder, another Wine prefix: its ids mean nothing here) that
-// has not been written for kLeftoverAge seconds, a margin that no clock
-// skew between two PCs and no run reaches.
+// A leftover of another process id space (a container, another PC, another
+// Wine prefix) goes once unwritten for kLeftoverAge, beyond any clock skew.
 constexpr long long kLeftoverAge = 24LL * 60 * 60;
 
 // What a temporary file's name tells of its run: path "." machine "-" pid

@@ -1,6 +1,5 @@
-// The answer reaches r_temp.txt whole or not at all: it is written to a
-// temporary file beside it and then put in its place, so that the host
-// never reads an earlier run's answer, nor half of this one.
+// The answer reaches r_temp.txt whole or not at all, through a temporary
+// file beside it: the host never reads an earlier answer, nor half of one.
 #ifndef FORMTEXT_EXCHANGE_ANSWER_FILE_H_
 #define FORMTEXT_EXCHANGE_ANSWER_FILE_H_
 
@@ -14,8 +13,8 @@
 
 namespace formtext {
 
-// How long a file that another program holds for a moment (a virus
-// scanner, an indexer) is waited for, in all, and in what steps.
+// How long a file that another program holds (a virus scanner) is waited
+// for, in all and in steps.
 inline constexpr int kBusyWaitMs = 2000;
 inline constexpr int kBusyStepMs = 50;
 

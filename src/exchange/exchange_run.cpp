@@ -18,10 +18,8 @@ namespace formtext {
 
 namespace {
 
-// The window of a pass; pass two's holds the longest line as well. A small
-// input gets a window of its own size. A few MB go through it in reads of
-// this size: each page of a window costs a fault the first time it is
-// touched, which for a larger window costs more than the reads it saves.
+// The window of a pass, a small input's own size: a larger window costs
+// more in page faults than the reads it saves.
 constexpr std::size_t kWindow = 1 << 16;
 // The most the answer's blocks hold.
 constexpr std::size_t kMostBlock = 1 << 20;
@@ -145,39 +143,33 @@ struct CloseFile {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The answer that write(source, size, out) makes of kInputFileName, into
-// answer.
-template <typename Write>
-void answerInto(AnswerFile& answer, Write&& write) {
+void answerInto(AnswerFile& answer,
+                const std::function<void(ByteSource&, std::size_t, OutputSink&)>& write) {
   // One file for the whole run: its size and identity come from the open
   // file, never again from its name.
   FileIdentity seen;
   std::unique_ptr<std::FILE, CloseFile> input(openWhenFree(kInputFileName, seen));
   if (!input || seen.size == 0) return;  // missing, empty or no file: no lines
   const auto size = static_cast<std::size_t>(seen.size);
-  // The answer leaves in blocks of a quarter of the input, between 64 KiB
-  // and 1 MiB, so that a small answer does not fault in a large buffer.
-  // Written into r_temp.txt itself, it is made whole in memory first and
-  // leaves in one write, so that a kill that cannot be caught finds it
-  // either not begun or written.
+  // Blocks of a quarter of the input, 64 KiB to 1 MiB; in place, the answer
+  // whole in memory and one write, which a kill finds not begun or done.
   FileSink sink(answer.file(),
                 answer.inPlace() ? std::clamp(2 * size + 4096, std::size_t{64} << 10, kMostBlock)
                                  : std::clamp(size / 4, std::size_t{64} << 10, kMostBlock),
                 answer.inPlace() ? FileSink::Holds::kWhole : FileSink::Holds::kBlocks);
   FileSource source(input.get());
   write(source, size, sink);
-  // Grown, cut or written while the run read it, or another file put in
-  // its place: what was read may mix two versions, or be no longer what
-  // the host wrote, so no answer is made from it.
+  // Changed while the run read it, or another file in its place: what was
+  // read may mix two versions, so no answer is made from it.
   FileIdentity now, named;
   if (!identityOf(input.get(), now) || now != seen || !identityAt(kInputFileName, named) ||
       named != seen)
     throw InputLost();
 }
 
-// The answer of write to kOutputFileName, whole or empty; status 0.
-template <typename Write>
-int answerWith(Write&& write) {
+}  // namespace
+
+int answerWith(const std::function<void(ByteSource&, std::size_t, OutputSink&)>& write) {
   AnswerFile answer(kOutputFileName);
   if (answer.file() == nullptr) return 0;
   try {
@@ -189,41 +181,19 @@ int answerWith(Write&& write) {
     // Nor a prefix of one that could not be held whole.
     answer.discard();
   } catch (...) {
-    // Memory ran out before the run began, or a fault of the tool: lines
-    // without their label would pass for a whole answer, so the host gets
-    // an empty one, and status 0.
+    // Memory ran out before the run began, or a fault of the tool: the host
+    // gets an empty answer, never lines without their label.
     answer.discard();
   }
   answer.commit();
   return 0;
 }
 
-}  // namespace
-
 int runExchange() {
   return answerWith([](ByteSource& source, std::size_t size, OutputSink& out) {
     // A settings file that cannot be used is as none: a click never fails
     // for it.
     exchangeSource(source, size, localClock(), out, nullptr, readSettings().dateStyle);
-  });
-}
-
-int answerUnchanged() {
-  return answerWith([](ByteSource& source, std::size_t size, OutputSink& out) {
-    LineReader lines(source, size, windowFor(size));
-    auto pieces = [](std::string_view) { return LongLine::kInPieces; };
-    bool goesOn = false, inPieces = false;
-    for (std::string_view line; lines.next(line, pieces, &goesOn);) {
-      if (inPieces || goesOn) {
-        out.write(line);
-        if (!goesOn) out.writeLineEnd();
-        inPieces = goesOn;
-      } else {
-        out.writeLine(answerQuery(line));
-      }
-    }
-    if (lines.endedEarly()) throw InputLost();
-    out.flush();
   });
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/room.h"
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "exchange/byte_source.h"
@@ -33,10 +34,11 @@ void exchangeSource(ByteSource& source, std::size_t limit, const DateSource& tod
 // kOutputFileName and returns the exit status, always 0. Prints nothing.
 int runExchange();
 
-// The drawing as the answer, for a check that must leave it alone: every
-// line of kInputFileName as it is, "hq" answered with "hd", CR LF, written
-// to kOutputFileName as runExchange writes its answer. Returns 0.
-int answerUnchanged();
+// The answer that write(source, size, out) makes of kInputFileName, written
+// to kOutputFileName as runExchange writes its own: whole, or empty where
+// the input changes or cannot be read (InputLost) or the answer does not
+// fit (AnswerTooLarge). Returns 0.
+int answerWith(const std::function<void(ByteSource&, std::size_t, OutputSink&)>& write);
 
 }  // namespace formtext
 

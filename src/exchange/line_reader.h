@@ -1,6 +1,5 @@
-// The input's lines, cut by line_splitter's rules, through a window that is
-// reused. The input ends at its first 0x1A byte, at the end of the file, or
-// after `limit` bytes; a last line without a line end counts.
+// The input's lines, cut by line_splitter's rules, through a reused window;
+// the input ends at its first 0x1A, its end or `limit` bytes.
 #ifndef FORMTEXT_EXCHANGE_LINE_READER_H_
 #define FORMTEXT_EXCHANGE_LINE_READER_H_
 
@@ -34,22 +33,18 @@ enum class LongLine {
 
 class LineReader {
  public:
-  // Every line handed out has PaddedView::kPadding readable bytes after it
-  // in the window, the padding that PaddedView::promised takes on trust.
-  // window: the bytes held at once; it grows only for a line that is kept
-  // whole and does not fit.
+  // window: the bytes held at once, grown only for a line kept whole. Every
+  // line handed out has PaddedView::kPadding readable bytes after it.
   LineReader(ByteSource& source, std::size_t limit, std::size_t window);
 
-  // Sets line to the next line and returns true, or returns false at the end.
-  // For a line longer than the window, keep(its first bytes) gives the
-  // LongLine to do, or true for kWhole and false for kPassOver. A line in
-  // pieces comes piece by piece, goesOn set on each but the last (goesOn
-  // may be null where keep never asks for pieces); a CR before the LF that
-  // ends it is dropped, as for any line. The view lives until the next call.
+  // Sets line to the next line and returns true, or returns false at the
+  // end; for a line longer than the window, keep(its first bytes) gives the
+  // LongLine to do. A line in pieces comes piece by piece, goesOn set on
+  // each but the last. The view lives until the next call.
   template <typename Keep>
   bool next(std::string_view& line, Keep&& keep, bool* goesOn = nullptr);
   bool next(std::string_view& line) {
-    return next(line, [](std::string_view) { return true; });
+    return next(line, [](std::string_view) { return LongLine::kWhole; });
   }
 
   // Hands the remaining lines that begin with `first` to each(line), by
@@ -139,13 +134,7 @@ bool LineReader::next(std::string_view& line, Keep&& keep, bool* goesOn) {
     searched_ = end_;
     if (!ended_ && begin_ == 0 && end_ == capacity_) {
       // The window holds one unfinished line.
-      const auto kept = keep(std::string_view(buffer_.get(), end_));
-      LongLine what;
-      if constexpr (std::is_same_v<std::decay_t<decltype(kept)>, bool>) {
-        what = kept ? LongLine::kWhole : LongLine::kPassOver;
-      } else {
-        what = kept;
-      }
+      const LongLine what = keep(std::string_view(buffer_.get(), end_));
       if (what == LongLine::kWhole) {
         if (end_ == capacity_) grow();  // keep may have grown the window itself
         continue;

@@ -121,7 +121,9 @@ TEST(LineReaderTest, LongLinesAreKeptWholeOrPassedOver) {
   MemorySource source(input);
   LineReader reader(source, input.size(), 16);
   std::vector<std::string> lines;
-  auto keep = [](std::string_view head) { return head.starts_with("hcw"); };
+  auto keep = [](std::string_view head) {
+    return head.starts_with("hcw") ? LongLine::kWhole : LongLine::kPassOver;
+  };
   for (std::string_view line; reader.next(line, keep);) lines.emplace_back(line);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "ch " + std::string(13, 'x'));    // its first window

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "exchange/exchange_run.h"
+#include "exchange/header_records.h"
+#include "exchange/line_reader.h"
 #include "explain/encoding_check.h"
 #include "explain/explain.h"
 #include "explain/forms.h"
@@ -195,6 +197,27 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
     writeUtf8(stdout, fill(words.svgWritten, {*command.svg}) + "\n");
   }
   return report.problemCount == 0 ? 0 : 1;
+}
+
+// The drawing as its own answer, for a check that must leave it alone:
+// every line as it is, "hq" answered with "hd", CR LF.
+void answerUnchanged() {
+  answerWith([](ByteSource& source, std::size_t size, OutputSink& out) {
+    LineReader lines(source, size, std::size_t{1} << 16);
+    auto pieces = [](std::string_view) { return LongLine::kInPieces; };
+    bool goesOn = false, inPieces = false;
+    for (std::string_view line; lines.next(line, pieces, &goesOn);) {
+      if (inPieces || goesOn) {
+        out.write(line);
+        if (!goesOn) out.writeLineEnd();
+        inPieces = goesOn;
+      } else {
+        out.writeLine(answerQuery(line));
+      }
+    }
+    if (lines.endedEarly()) throw InputLost();
+    out.flush();
+  });
 }
 
 // The settings files where formtext reads none: in the current folder,

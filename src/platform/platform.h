@@ -25,10 +25,8 @@ struct CivilDate {
 // the time zone cannot be read.
 bool localDate(CivilDate& date);
 
-// Opens a file in binary mode without any sharing restriction, so that the
-// host may keep reading and writing it. mode is "rb" or "wb"; null on
-// failure, with busy set (when given) where another program holds the file
-// (Windows sharing or lock violations; never elsewhere).
+// Opens a file in binary mode ("rb" or "wb") without sharing restrictions;
+// null on failure, with busy set where another program holds it (Windows).
 std::FILE* openShared(const char* path, const char* mode, bool* busy = nullptr);
 
 // What tells one file's content from another's: which file it is (device
@@ -48,25 +46,21 @@ bool identityOf(std::FILE* file, FileIdentity& identity);
 // reading; false where there is none or it cannot be read.
 bool identityAt(const char* path, FileIdentity& identity);
 
-// Opens a regular file for reading in binary mode, without sharing
-// restrictions and without ever waiting for a writer (a FIFO): null where
-// it is missing, cannot be opened, or is no regular file (a folder, a
-// device, a pipe), with busy set where another program holds it (Windows).
-// identity is what it was when opened.
+// Opens a regular file for reading as openShared does, never waiting for a
+// writer (a FIFO): null where it is missing or no regular file; identity is
+// what it was when opened.
 std::FILE* openRegularFile(const char* path, FileIdentity& identity, bool* busy = nullptr);
 
 // Opens an answer file to be written in place, emptied, never through a
-// link (POSIX: O_NOFOLLOW; Windows: a reparse point is refused) and never
-// waiting for a reader (a FIFO): null where it is no regular file, or
+// link and never waiting for a reader: null where it is no regular file or
 // cannot be opened or created, with busy as for openShared.
 std::FILE* openAnswerInPlace(const char* path, bool* busy = nullptr);
 
 // Cuts an open file back to nothing; false where it cannot.
 bool emptyFile(std::FILE* file);
 
-// True where no process with this id runs any more (POSIX: kill(pid, 0)
-// fails with ESRCH; Windows: OpenProcess fails with
-// ERROR_INVALID_PARAMETER); false where one runs, or it cannot be told.
+// True where no process with this id runs any more; false where one runs,
+// or it cannot be told.
 bool processIsGone(unsigned long pid);
 
 // The identity of this process's space of process ids, between whose runs
@@ -110,9 +104,8 @@ unsigned long processId();
 // Waits about ms milliseconds.
 void pauseFor(int ms);
 
-// One code page 932 character (one or two bytes) appended to out as UTF-8,
-// for showing text on a terminal; false, with out unchanged, when the bytes
-// are no character of the code page. The tool itself never converts text.
+// One code page 932 character appended to out as UTF-8, for showing text;
+// false, with out unchanged, when the bytes are no character of it.
 bool appendCp932AsUtf8(std::string_view character, std::string& out);
 
 // The program's arguments as UTF-8, argv[0] left out. On Windows they come
@@ -124,8 +117,7 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 std::FILE* openUtf8(const std::string& path, const char* mode);
 
 // The folder of the running executable as UTF-8, with its separator at the
-// end (Windows: GetModuleFileNameW; Linux: /proc/self/exe); nullopt where
-// it cannot be found.
+// end; nullopt where it cannot be found.
 std::optional<std::string> executableFolder();
 
 // The current folder as UTF-8; nullopt where it cannot be read.
@@ -139,9 +131,8 @@ std::string lastOpenError();
 enum class PathKind { kMissing, kFile, kFolder, kOther };
 PathKind pathKind(const std::string& path);
 
-// True where the user's language is Japanese: on Windows the user's UI
-// language, elsewhere LC_ALL, LC_MESSAGES or LANG (the first set) starting
-// with "ja".
+// True where the user's language is Japanese: Windows' UI language, else
+// LC_ALL, LC_MESSAGES or LANG starting with "ja".
 bool userLanguageIsJapanese();
 
 // Writes UTF-8 text to stream: a Windows console as UTF-16 (WriteConsoleW),

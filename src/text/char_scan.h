@@ -20,11 +20,9 @@ namespace formtext {
 // Its blocks are read where they lie, in the padding.
 bool mayHoldDateOrForm(PaddedView text);
 
-// The trail bytes of a block from its lead mask, given whether its first
-// byte is a trail (the carry); sets carry for the next block. This is the
-// escape scan of JSON parsers, lead bytes for backslashes: one subtraction
-// tells runs that start on an even bit from those that start on an odd
-// one, and so which of their bytes follow a character start.
+// The trail bytes of a block from its lead mask and carry (its first byte
+// is a trail), setting carry for the next: the escape scan of JSON parsers,
+// lead bytes for backslashes, where one subtraction tells the runs apart.
 constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {
   constexpr std::uint64_t kOdd = 0xAAAAAAAAAAAAAAAAu;
   const std::uint64_t in = carry ? 1u : 0u;

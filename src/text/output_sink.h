@@ -1,9 +1,6 @@
-// Where the output bytes go: one buffer in front of a file or a string.
-//
-// The buffer is allocated when the sink is made, so writing, the failure
-// label included, never allocates, and lines reach the destination in
-// order; or, for a sink that holds the whole answer, the buffer grows to
-// it, and the destination is handed it whole, at flush.
+// Where the output bytes go: one buffer, allocated when the sink is made
+// (writing, the failure label included, never allocates), in front of a
+// file or a string; or one that grows to hold the whole answer.
 #ifndef FORMTEXT_TEXT_OUTPUT_SINK_H_
 #define FORMTEXT_TEXT_OUTPUT_SINK_H_
 
@@ -18,8 +15,7 @@
 
 namespace formtext {
 
-// The answer did not fit in the memory the run could have: a sink that
-// holds the whole answer has none to give.
+// A sink that holds the whole answer found no memory for it.
 class AnswerTooLarge : public std::runtime_error {
  public:
   AnswerTooLarge() : std::runtime_error("the answer does not fit in memory") {}

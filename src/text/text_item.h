@@ -58,11 +58,9 @@ inline bool isItemOrStateRecord(std::string_view line) {
   return isTextItem(line) || startsWithKey(line, "cn") || startsWithKey(line, "cc");
 }
 
-// Pass two: a size-class record ("cn", not followed by a double quote:
-// the whole line becomes classLine; true) or an alignment record ("cc": its
-// third byte, modulo 3, under no label of its own). Throws StepFailure when
-// that byte is not a digit. False for every other line, which it leaves
-// without effect.
+// Pass two: a size-class record ("cn" not followed by '"': the line becomes
+// classLine; true) or an alignment record ("cc": its third byte, modulo 3;
+// StepFailure where it is no digit). False, with no effect, for the rest.
 bool applyStateRecord(std::string_view line, TextState& state, StepLabel& label);
 
 // Why the metrics of a class line could not be selected.
@@ -84,10 +82,9 @@ struct MetricsChoice {
   std::optional<MetricsFailure> failure;
 };
 
-// The width and spacing of the size class: entry k of the header tables,
-// k being the class record's third byte, or words 1 and 3 of a "cn0" record
-// that carries its own; the width is read before the spacing. The views
-// of a failure point into classLine and header.
+// The width and spacing of the size class: entry k of the header tables (k
+// the record's third byte), or words 1 and 3 of "cn0"; the width first. A
+// failure's views point into classLine and header.
 MetricsChoice chooseMetrics(std::string_view classLine, const ExchangeHeader& header);
 
 // chooseMetrics' metrics; throws StepFailure where it has a failure.
