@@ -65,22 +65,22 @@ void passTwo(LineReader& lines, std::size_t limit, LineAnswerer& answerer, Outpu
     return isItemOrStateRecord(first) ? LongLine::kWhole : LongLine::kInPieces;
   };
   ItemResult result;
-  bool goesOn = false, inPieces = false;
-  for (std::string_view line; lines.next(line, whole, &goesOn);) {
-    const PaddedView padded = PaddedView::promised(line);
-    if (inPieces || goesOn) {
-      if (!inPieces) {
+  lines.forEachLine(
+      whole,
+      [&](std::string_view line) {
         ++at.line;
-        if (observer != nullptr) observer->lineDone(at.line, padded, answerer.state, {});
-      }
-      answerer.piece(line, !goesOn, out);
-      inPieces = goesOn;
-      continue;
-    }
-    ++at.line;
-    answerer.line(padded, out, observer != nullptr ? &result : nullptr);
-    if (observer != nullptr) observer->lineDone(at.line, padded, answerer.state, result);
-  }
+        const PaddedView padded = PaddedView::promised(line);
+        answerer.line(padded, out, observer != nullptr ? &result : nullptr);
+        if (observer != nullptr) observer->lineDone(at.line, padded, answerer.state, result);
+      },
+      [&](std::string_view piece, bool first, bool last) {
+        if (first) {
+          ++at.line;
+          if (observer != nullptr)
+            observer->lineDone(at.line, PaddedView::promised(piece), answerer.state, {});
+        }
+        answerer.piece(piece, last, out);
+      });
   // Fewer bytes than pass one saw: the file changed under the run.
   if (lines.endedEarly() || lines.inputSize() != limit) throw InputLost();
 }

@@ -8,9 +8,8 @@ void LineAnswerer::line(PaddedView line, OutputSink& out, ItemResult* result) {
   // is written as it is, after the text item search that finds none.
   const std::string_view text = line.text();
   if (text.empty() || (text[0] != kItemKeyStart && text[0] != kHeaderKeyStart)) {
-    label.set(Step::kTextItemSearch);
     if (result != nullptr) *result = {};
-    out.writeLine(text);
+    piece(text, true, out);
     return;
   }
   if (applyStateRecord(text, state, label)) context_.classChanged();

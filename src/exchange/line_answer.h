@@ -26,12 +26,15 @@ class LineAnswerer {
   // the rewrite found. Throws StepFailure (or exhausted memory) where a
   // step fails.
   void line(PaddedView line, OutputSink& out, ItemResult* result = nullptr);
-  // A piece of a line that no record changes, handed on in pieces: written
-  // as it is, with CR LF after the last.
+  // A line that no record changes, or a piece of one handed on in pieces:
+  // written as it is, with CR LF after the last.
   void piece(std::string_view piece, bool last, OutputSink& out) {
     label.set(Step::kTextItemSearch);
-    out.write(piece);
-    if (last) out.writeLineEnd();
+    if (last) {
+      out.writeLine(piece);
+    } else {
+      out.write(piece);
+    }
   }
 
   TextState state;   // as the records before the next line set it

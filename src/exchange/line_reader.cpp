@@ -122,11 +122,17 @@ bool LineReader::nextPiece(std::string_view& piece, bool& goesOn) {
     inPieces_ = goesOn = false;
     return true;
   }
-  const std::size_t n = end_ > begin_ && base[end_ - 1] == '\r' ? end_ - 1 : end_;
-  piece = std::string_view(base + begin_, n - begin_);
-  begin_ = searched_ = n;
+  piece = heldPiece();
   goesOn = true;
   return true;
+}
+
+std::string_view LineReader::heldPiece() {
+  const char* base = buffer_.get();
+  const std::size_t n = end_ > begin_ && base[end_ - 1] == '\r' ? end_ - 1 : end_;
+  const std::string_view piece(base + begin_, n - begin_);
+  begin_ = searched_ = n;
+  return piece;
 }
 
 }  // namespace formtext

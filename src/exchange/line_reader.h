@@ -47,11 +47,15 @@ class LineReader {
     return next(line, [](std::string_view) { return LongLine::kWhole; });
   }
 
-  // Hands the remaining lines that begin with `first` to each(line), by
-  // next's rules with keep, and tells others(n) of the n lines that do not,
-  // in order: pass one, which reads only such lines. Blocks without such a
-  // line go by masks alone, and so longestLine() may after this be rounded
-  // up to 64.
+  // Hands every remaining line on, in order, by next's rules with keep: a
+  // line to line(text), and one in pieces to piece(text, first, last),
+  // piece by piece.
+  template <typename Keep, typename Line, typename Piece>
+  void forEachLine(Keep&& keep, Line&& line, Piece&& piece);
+
+  // Pass one's walk: each line that begins with `first` to each(line), by
+  // next's rules with keep, and others(n) told of the n others, in order,
+  // by masks alone (so longestLine() may be rounded up to 64).
   template <typename Keep, typename Each, typename Others>
   void forEachFirst(char first, Keep&& keep, Each&& each, Others&& others);
 
@@ -76,6 +80,9 @@ class LineReader {
   bool skipToLineEnd();
   // The next piece of a line handed on in pieces.
   bool nextPiece(std::string_view& piece, bool& goesOn);
+  // The held bytes as a piece, up to a CR at their end, which may belong to
+  // the line end and waits for the next.
+  std::string_view heldPiece();
   // The first LF at or after from, by 64-byte masks kept from call to call
   // (lines are often much shorter than a block); end_ when there is none.
   std::size_t findLineFeed(std::size_t from) {
@@ -140,12 +147,8 @@ bool LineReader::next(std::string_view& line, Keep&& keep, bool* goesOn) {
         continue;
       }
       if (what == LongLine::kInPieces) {
-        // A CR at the window's end may belong to the line end: it waits.
-        const std::size_t n = buffer_[end_ - 1] == '\r' ? end_ - 1 : end_;
-        line = std::string_view(buffer_.get(), n);
-        begin_ = searched_ = n;
-        inPieces_ = true;
-        *goesOn = true;
+        line = heldPiece();
+        inPieces_ = *goesOn = true;
         return true;
       }
       line = std::string_view(buffer_.get(), end_);
@@ -163,6 +166,19 @@ bool LineReader::next(std::string_view& line, Keep&& keep, bool* goesOn) {
       begin_ = searched_ = end_;
       return true;
     }
+  }
+}
+
+template <typename Keep, typename Line, typename Piece>
+void LineReader::forEachLine(Keep&& keep, Line&& line, Piece&& piece) {
+  bool goesOn = false, first = true;
+  for (std::string_view text; next(text, keep, &goesOn);) {
+    if (first && !goesOn) {
+      line(text);
+      continue;
+    }
+    piece(text, first, !goesOn);
+    first = !goesOn;
   }
 }
 

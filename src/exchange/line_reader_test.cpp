@@ -67,16 +67,18 @@ TEST(LineReaderTest, PiecesJoinIntoTheLines) {
       MemorySource source(input);
       LineReader reader(source, input.size(), window);
       Lines joined;
-      bool goesOn = false, inPieces = false;
-      auto pieces = [](std::string_view) { return LongLine::kInPieces; };
-      for (std::string_view piece; reader.next(piece, pieces, &goesOn);) {
-        if (inPieces) {
-          joined.back().append(piece);
-        } else {
-          joined.emplace_back(piece);
-        }
-        inPieces = goesOn;
-      }
+      bool inPieces = false;
+      reader.forEachLine([](std::string_view) { return LongLine::kInPieces; },
+                         [&](std::string_view line) {
+                           ASSERT_FALSE(inPieces);
+                           joined.emplace_back(line);
+                         },
+                         [&](std::string_view piece, bool first, bool last) {
+                           ASSERT_EQ(first, !inPieces);
+                           if (first) joined.emplace_back();
+                           joined.back().append(piece);
+                           inPieces = !last;
+                         });
       ASSERT_FALSE(inPieces);
       ASSERT_EQ(joined, linesOf(input, 1 << 20)) << round << " window " << window;
     }

@@ -204,17 +204,12 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
 void answerUnchanged() {
   answerWith([](ByteSource& source, std::size_t size, OutputSink& out) {
     LineReader lines(source, size, std::size_t{1} << 16);
-    auto pieces = [](std::string_view) { return LongLine::kInPieces; };
-    bool goesOn = false, inPieces = false;
-    for (std::string_view line; lines.next(line, pieces, &goesOn);) {
-      if (inPieces || goesOn) {
-        out.write(line);
-        if (!goesOn) out.writeLineEnd();
-        inPieces = goesOn;
-      } else {
-        out.writeLine(answerQuery(line));
-      }
-    }
+    lines.forEachLine([](std::string_view) { return LongLine::kInPieces; },
+                      [&out](std::string_view line) { out.writeLine(answerQuery(line)); },
+                      [&out](std::string_view piece, bool, bool last) {
+                        out.write(piece);
+                        if (last) out.writeLineEnd();
+                      });
     if (lines.endedEarly()) throw InputLost();
     out.flush();
   });
