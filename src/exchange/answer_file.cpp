@@ -14,8 +14,7 @@ namespace formtext {
 
 namespace {
 
-// Runs attempt until it succeeds, or, while it reports the file busy, for
-// kBusyWaitMs at most.
+// Runs attempt until it succeeds or, while the file is busy, kBusyWaitMs.
 template <typename Attempt>
 bool untilFree(Attempt&& attempt) {
   for (int waited = 0;; waited += kBusyStepMs) {
@@ -26,8 +25,7 @@ bool untilFree(Attempt&& attempt) {
   }
 }
 
-// The whole of from in memory; false where it cannot be read, or memory
-// does not suffice.
+// The whole of from in memory; false where it cannot be read or held.
 bool readWhole(std::FILE* from, std::string& bytes) {
   char block[1 << 16];
   try {
@@ -118,9 +116,8 @@ AnswerFile::AnswerFile(const char* path) : path_(path) {
   endQuietlyOnSignals();
   const std::string machine = machineTag();
   removeLeftovers(path_, machine);
-  // No earlier answer survives the start of a run: the host must never
-  // take it for this one's. Where it cannot go now (held), commit replaces
-  // it.
+  // No earlier answer survives the start of a run, for the host to take for
+  // this one's; where it cannot go now (held), commit replaces it.
   removeFile(path_.c_str());
   for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
     temporary_ = temporaryName(path_, machine, processId(), attempt);
@@ -182,9 +179,8 @@ void AnswerFile::commit() {
   if (!writeInPlace()) removeFile(path_.c_str());
 }
 
-// For an answer file that can be written but not replaced: the answer,
-// read back whole into memory, leaves in one write, so that a kill that
-// cannot be caught finds it either not begun or written.
+// For an answer file that can be written but not replaced: the answer read
+// back whole leaves in one write, which a kill finds not begun or done.
 bool AnswerFile::writeInPlace() {
   std::FILE* from = openShared(temporary_.c_str(), "rb");
   if (from == nullptr) return false;

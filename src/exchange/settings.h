@@ -29,14 +29,12 @@ struct Settings {
   // Why the file was not used; kNone where it was, or there is none.
   enum class Problem { kNone, kUnreadable, kTooLarge, kUtf16, kUnknownStyle, kWrongSection };
   Problem problem = Problem::kNone;
-  bool found = false;     // a file was there and was read
-  bool fromFile = false;  // the style came from the file
-  std::string path;       // the file looked for, UTF-8; empty where no folder was found
-  std::string value;      // the style's value as written, where it was not used
-  bool utf8 = false;      // the file's text is UTF-8 (else code page 932)
-  // Where none is: formtext.ini.txt beside the executable, as Notepad saves
-  // it and Windows shows it ("formtext.ini"); empty where there is none.
-  std::string hiddenExtension;
+  bool found = false;           // a file was there and was read
+  bool fromFile = false;        // the style came from the file
+  std::string path;             // the file looked for, UTF-8; empty where no folder was found
+  std::string value;            // the style's value as written, where it was not used
+  bool utf8 = false;            // the file's text is UTF-8 (else code page 932)
+  std::string hiddenExtension;  // where none is: a formtext.ini.txt beside it
 
   // A line that means nothing to the tool, or not what its writer meant.
   enum class Note {

@@ -1,9 +1,7 @@
-// The character cells of a text item (layoutCells, as the explanation draws
-// them), the click toggle and the join. The tool builds no table: one walk
-// over the line's marks finds the glyph a click flips, counting the bytes
-// and characters of the dates and markers that the rules stamp and remove
-// first, so that each left x is the rules' double; the join writes the
-// item again with its three kinds of edit.
+// A text item's cells (layoutCells, as the explanation draws them), the
+// click toggle and the join. The tool builds no table: one walk over the
+// line's marks counts the dates and markers that the rules stamp and remove
+// first, so that each left x is the rules' double.
 #ifndef FORMTEXT_TEXT_CHAR_CELLS_H_
 #define FORMTEXT_TEXT_CHAR_CELLS_H_
 
@@ -26,9 +24,8 @@ struct TextMetrics {
   double charSpacing = 0;  // the gap after every character
 };
 
-// Left x of the character at byte offset b from the start of the text, the
-// m-th character: ((b * W) / 2 + head) + m * D, in doubles in this order, so
-// every build places a character alike.
+// Left x of the m-th character, at byte offset b of the text:
+// ((b * W) / 2 + head) + m * D, in doubles in this order.
 inline double leftXOf(std::int64_t b, std::int64_t m, const TextMetrics& metrics, double head) {
   return (static_cast<double>(b) * metrics.charWidth) / 2 + head +
          static_cast<double>(m) * metrics.charSpacing;
@@ -81,11 +78,8 @@ struct GlyphZone {
   }
 };
 
-// The zones of the glyphs among cells, in order: the click rule as zones.
-// Glyph i flips for every click c with c > its left x and c not greater
-// than any later glyph's left x (the toggle visits the cells from the
-// last), that is the zone (left x, the least later left x]; the last
-// glyph's zone is open to the right.
+// The click rule as zones, for the glyphs among cells in order: glyph i
+// flips for a click in (its left x, the least left x of the glyphs after it].
 std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells);
 
 // How one form item is laid out.
@@ -106,8 +100,8 @@ struct ClickHit {
   bool found() const { return glyph != nullptr; }
 };
 
-// True where width and spacing are finite and not negative: left x then
-// never decreases along a text and never lies left of the head x.
+// True where width and spacing are finite and not negative: left x never
+// falls along a text, nor below the head x.
 bool metricsRise(const TextMetrics& metrics);
 
 // The last glyph of the line's text whose left x lies strictly left of

@@ -27,9 +27,8 @@ constexpr std::uint64_t trailMask(std::uint64_t lead, bool& carry) {
   constexpr std::uint64_t kOdd = 0xAAAAAAAAAAAAAAAAu;
   const std::uint64_t in = carry ? 1u : 0u;
   const std::uint64_t starting = lead & ~in;  // a trail at 0 starts nothing
-  // Set at each lead that starts a character and at each byte outside the
-  // lead range that follows one; clear elsewhere. A byte is then a trail
-  // where its bit differs from its lead bit.
+  // Set at each lead that starts a character and each non-lead after one:
+  // a byte is a trail where this bit differs from its lead bit.
   const std::uint64_t pairs = (((starting << 1) | kOdd) - starting) ^ kOdd;
   const std::uint64_t trail = pairs ^ (lead | in);
   carry = ((pairs & lead) >> 63) != 0;
@@ -47,16 +46,12 @@ struct BlockMarks {
   std::uint64_t markers;     // a selection marker
 };
 
-// Walks a text block by block from a character start. The text's own end
-// is respected: nothing past it is marked, and a lead byte as the last byte
-// is a character of its own. Blocks are read where they lie, the last one
-// in the padding.
+// Walks a text block by block from a character start, read where the blocks
+// lie: nothing past the text's end is marked, and a lead byte at its end is
+// a character of its own.
 class MarkScanner {
  public:
   MarkScanner(PaddedView text, std::size_t from) : text_(text), at_(from) {}
-  // Resumes a walk at from, where the block before left carry.
-  MarkScanner(PaddedView text, std::size_t from, bool carry)
-      : text_(text), at_(from), carry_(carry) {}
 
   // The next block's marks; false at the end of the text.
   bool next(BlockMarks& block);
@@ -101,8 +96,8 @@ struct FirstMarks {
   std::size_t marker = std::string_view::npos;     // ^o●
 };
 
-// The marks of a whole line: its first marks, found when it is made, and
-// its blocks, worked out again on each visit.
+// A line's first marks, found when it is made, and its blocks, worked out
+// again on each visit.
 class LineMarks {
  public:
   // Read in place, as MarkScanner reads.
@@ -110,13 +105,11 @@ class LineMarks {
 
   PaddedView padded() const { return line_; }
   std::string_view line() const { return line_.text(); }
-  // The first "[]", form glyph and marker of the line, each at a character
-  // start.
+  // The first "[]", form glyph and marker, each at a character start.
   const FirstMarks& first() const { return first_; }
 
-  // Calls visit(const BlockMarks&) for each block from the one that holds
-  // from (a character start) to the end, in order, with the marks before
-  // from cleared; stops when visit returns false.
+  // visit(const BlockMarks&) for each block from the one holding from (a
+  // character start), marks before from cleared, until visit gives false.
   template <typename Visit>
   void visit(std::size_t from, Visit&& visit) const {
     MarkScanner scanner(line_, 0);

@@ -23,12 +23,10 @@
 
 namespace formtext {
 
-// The click x of a run without a click record: left of any glyph the host
-// draws, so nothing is flipped.
+// The click x without a click record: left of any glyph, so none flips.
 inline constexpr double kDefaultClickX = -100000;
 
-// What pass one gathers from the header records (exchange/header_records.h):
-// it holds for every text item of the file.
+// What pass one gathers from the header records, for every text item.
 struct ExchangeHeader {
   double clickX = kDefaultClickX;
   bool clickRecord = false;  // a click record was read
@@ -90,8 +88,7 @@ MetricsChoice chooseMetrics(std::string_view classLine, const ExchangeHeader& he
 // chooseMetrics' metrics; throws StepFailure where it has a failure.
 TextMetrics selectMetrics(std::string_view classLine, const ExchangeHeader& header);
 
-// What the rewrite of one line found, for a tool that explains a run;
-// layout and hit hold only for a form.
+// What the rewrite of one line found, for the explanation.
 struct ItemResult {
   bool textItem = false;  // the line began "ch " or "cv "
   bool form = false;      // it held ○, ◯, □ or ■, so it was laid out
@@ -100,9 +97,8 @@ struct ItemResult {
   std::string_view date;  // what fills each "[]", when the line held one
 };
 
-// What the rewrite keeps from item to item: the run's date, made once at
-// the first "[]" that asks for it (one date for the whole answer, even
-// when the run crosses midnight), and the metrics of the class in force.
+// What the rewrite keeps from item to item: the run's one date, made at the
+// first "[]", and the metrics of the class in force.
 class ItemContext {
  public:
   explicit ItemContext(DateSource today, DateStyle style = DateStyle::kIso)
