@@ -11,6 +11,7 @@
 #include "explain/forms.h"
 #include "explain/svg.h"
 #include "platform/platform.h"
+#include "text/text_bytes.h"
 
 namespace formtext {
 
@@ -80,9 +81,8 @@ std::optional<std::string> svgProblem(const std::string& path, std::FILE* input,
 // True where path names one of the drawing program's exchange files, in
 // any case: the explanation must never take their place.
 bool isExchangeFile(const std::string& path) {
-  std::string name = path.substr(path.find_last_of("/\\") + 1);
-  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return name == kInputFileName || name == kOutputFileName;
+  const std::string_view name = std::string_view(path).substr(path.find_last_of("/\\") + 1);
+  return equalsIgnoringCase(name, kInputFileName) || equalsIgnoringCase(name, kOutputFileName);
 }
 
 // Why path cannot be read, or nothing when it can be opened: for a name
@@ -130,11 +130,9 @@ std::optional<std::string> writeSvg(const std::string& path, const std::string& 
 // True where both paths name one file: the same name, in any case, or the
 // same existing file by identity.
 bool sameFile(const std::string& a, const std::string& b) {
-  auto lower = [](std::string name) {
-    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return name;
-  };
-  if (lower(a) == lower(b)) return true;
+  std::string lower(b);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (equalsIgnoringCase(a, lower)) return true;
   if (pathKind(a) != PathKind::kFile) return false;
   std::FILE* file = openUtf8(a, "rb");
   if (file == nullptr) return false;
