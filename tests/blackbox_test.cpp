@@ -72,6 +72,13 @@ std::string undated(std::string_view text) {
   return out.append(text.substr(start));
 }
 
+// Now by the C library's clock, which the tool reads too (a fake clock
+// included), as a file time: no test counts on the file system's clock.
+fs::file_time_type libraryClockNow() {
+  return std::chrono::file_clock::from_sys(
+      std::chrono::system_clock::from_time_t(std::time(nullptr)));
+}
+
 struct ToolRun {
   int status = -1;
   std::string console;  // stdout and stderr together
@@ -91,6 +98,15 @@ class BlackBoxTest : public ::testing::Test {
   }
 
   void input(std::string_view bytes) { writeFile(dir_ / "jwc_temp.txt", bytes); }
+
+  // The names of the temporary files in the work folder.
+  std::vector<std::string> temporaryFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().extension() == ".tmp") names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
 
   // Runs the tool; without keepOutput, an r_temp.txt of an earlier run is
   // removed first, so that it cannot pass for this run's answer.
@@ -618,6 +634,14 @@ class FaultTest : public BlackBoxTest {
     return result;
   }
 
+  // Runs the tool, with the fault library and these settings, until a
+  // SIGKILL after its first write, which leaves its temporary file.
+  void killAfterFirstWrite(const std::string& settings = "") {
+    const std::string command = "cd '" + dir_.string() + "' && env " + preload() + " " + settings +
+                                " FAULT_AT=write:1 FAULT_RAISE=KILL " + tool_ + " >/dev/null 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+  }
+
   // The fault library in front of whatever the tests run under (a fake
   // clock, say), which the tool keeps too.
   std::string preload() const {
@@ -907,10 +931,7 @@ TEST_F(BlackBoxTest, OnlyTemporaryFilesOfRunsSurelyOverAreRemoved) {
   ASSERT_GT(child, 0);
   waitpid(child, nullptr, 0);
   const std::string dead = std::to_string(child);
-  // Every file's time is set from the C library's clock, which the tool
-  // reads too (a fake clock included): none counts on the file system's.
-  const auto now =
-      std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::time(nullptr)));
+  const auto now = libraryClockNow();
   const struct {
     std::string name;
     std::chrono::minutes age;
@@ -980,14 +1001,9 @@ TEST_F(BlackBoxTest, AnotherWinePrefixKeepsItsTemporaryFiles) {
 // again at once): the run removes it too.
 TEST_F(FaultTest, ALeftoverOfAnEarlierProcessOfTheSameIdGoes) {
   input(largeDrawing('o'));
-  const std::string killed = "cd '" + dir_.string() + "' && env " + preload() +
-                             " FAULT_AT=write:1 FAULT_RAISE=KILL " + tool_ + " >/dev/null 2>&1";
-  EXPECT_NE(std::system(killed.c_str()), 0);
-  std::string left;
-  for (const auto& entry : fs::directory_iterator(dir_)) {
-    if (entry.path().extension() == ".tmp") left = entry.path().filename().string();
-  }
-  ASSERT_FALSE(left.empty());
+  killAfterFirstWrite();
+  ASSERT_EQ(temporaryFiles().size(), 1u);
+  const std::string left = temporaryFiles()[0];
   fs::remove(dir_ / left);
   // r_temp.txt.TAG-PID-0.tmp: the same machine, the id of the next run.
   const std::string tag = left.substr(11, 8);
@@ -995,8 +1011,7 @@ TEST_F(FaultTest, ALeftoverOfAnEarlierProcessOfTheSameIdGoes) {
   const std::string same =
       "sh -c 'echo leftover > r_temp.txt." + tag + "-$$-0.tmp; exec " + tool_ + "'";
   EXPECT_EQ(runIn(dir_, same, root_ / "console"), 0);
-  for (const auto& entry : fs::directory_iterator(dir_))
-    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path().filename();
+  EXPECT_TRUE(temporaryFiles().empty());
   EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
 }
 
@@ -1008,32 +1023,19 @@ TEST_F(FaultTest, AnotherProcessIdSpaceKeepsItsTemporaryFiles) {
   const fs::path boot = root_ / "boot_id";
   writeFile(boot, "0f0f0f0f-1111-2222-3333-444455556666\n");
   input(largeDrawing('o'));
-  const std::string other = "env " + preload() + " FAULT_BOOT_ID='" + boot.string() + "' ";
-  const std::string killed = "cd '" + dir_.string() + "' && " + other +
-                             "FAULT_AT=write:1 FAULT_RAISE=KILL " + tool_ + " >/dev/null 2>&1";
-  EXPECT_NE(std::system(killed.c_str()), 0);
-  auto leftovers = [&] {
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      const std::string name = entry.path().filename().string();
-      if (name.ends_with(".tmp")) left.push_back(name);
-    }
-    return left;
-  };
-  const std::vector<std::string> left = leftovers();
+  const std::string otherBoot = "FAULT_BOOT_ID='" + boot.string() + "'";
+  killAfterFirstWrite(otherBoot);
+  const std::vector<std::string> left = temporaryFiles();
   ASSERT_EQ(left.size(), 1u) << "the killed run left its file";
-  // Written just now by the C library's clock, which the tool reads too (a
-  // fake clock included).
-  fs::last_write_time(dir_ / left[0],
-                      std::chrono::file_clock::from_sys(
-                          std::chrono::system_clock::from_time_t(std::time(nullptr))));
+  fs::last_write_time(dir_ / left[0], libraryClockNow());  // written just now
   input("hq\n");
   EXPECT_EQ(runIn(dir_, tool_, root_ / "console"), 0);  // this boot's run
   EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
-  EXPECT_EQ(leftovers(), left);
+  EXPECT_EQ(temporaryFiles(), left);
+  const std::string other = "env " + preload() + " " + otherBoot + " ";
   EXPECT_EQ(runIn(dir_, other + tool_, root_ / "console"), 0);  // a run of the other boot
   EXPECT_EQ(readFile(dir_ / "r_temp.txt"), "hd\r\n");
-  EXPECT_TRUE(leftovers().empty());
+  EXPECT_TRUE(temporaryFiles().empty());
 }
 
 // A line of gigabytes that no record changes goes through in bounded
@@ -1063,14 +1065,8 @@ TEST_F(FaultTest, ALineOfGigabytesPassesInBoundedMemory) {
 // the next run removes it at once.
 TEST_F(FaultTest, AKilledRunsTemporaryFileGoesWithTheNextRun) {
   input(largeDrawing('o'));
-  const std::string command = "cd '" + dir_.string() + "' && env " + preload() +
-                              " FAULT_AT=write:1 FAULT_RAISE=KILL " + tool_ + " >/dev/null 2>&1";
-  EXPECT_NE(std::system(command.c_str()), 0);
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(dir_)) {
-    const std::string name = entry.path().filename().string();
-    if (name.ends_with(".tmp")) left.push_back(name);
-  }
+  killAfterFirstWrite();
+  const std::vector<std::string> left = temporaryFiles();
   ASSERT_EQ(left.size(), 1u) << "the killed run left its file";
   EXPECT_GT(fs::file_size(dir_ / left[0]), 0u) << "killed after its first write";
   input("hq\n");
