@@ -850,6 +850,43 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
   EXPECT_EQ(runIn(temp_.path(), tool_ + " --forms", temp_.path() / "console"), 2);
 }
 
+// A click record that does not read, after other problems: the problems in
+// line order, the click record's saying that nothing is written and a later
+// stop saying it comes once that line is mended; the picture keeps the rows
+// of every problem.
+TEST_F(ExplainTest, AClickRecordThatDoesNotReadStopsBeforeAnyLine) {
+  const std::string drawing = sj(
+      "hcw 2 3 4\nhcd 0.5 1 1.5\ncn1\nch 0 0 20 0 \"受付日［］\nhp1ch x 0\ncn5\nch 0 0 20 0 "
+      "\"○A\n");
+  int status = -1;
+  std::string text = forms(drawing, "en", status);
+  EXPECT_EQ(status, 1);
+  const std::size_t first = text.find("3 problems, the first at line 4:\n  line 4: ");
+  const std::size_t click = text.find("\n  line 5: word 1 of the click record, \"x\"");
+  const std::size_t later = text.find("\n  line 7: size class 5");
+  EXPECT_TRUE(first < click && click < later) << text;
+  EXPECT_NE(text.find("shows the label \"クリック位置把握\", and none of the selected lines are "
+                      "written"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("once line 5 is mended, a click stops here too, under the label "
+                      "\"文字幅と文字間隔を把握\""),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("no click record"), std::string::npos) << text;
+  text = forms(drawing, "ja", status);
+  EXPECT_NE(text.find("選んだ文字はどれも書き出されません"), std::string::npos) << text;
+  EXPECT_NE(text.find("5 行目を直しても、クリックするとこの行で止まり"), std::string::npos)
+      << text;
+  runIn(temp_.path(), tool_ + " --forms --svg p.svg", temp_.path() / "console");
+  const std::string svg = readFile(temp_.path() / "p.svg");
+  for (const char* row : {">line 4<", ">line 7<"}) {
+    const std::size_t at = svg.find(row);
+    ASSERT_NE(at, std::string::npos) << row << svg;
+    EXPECT_NE(svg.rfind("class=\"row problem\"", at), std::string::npos) << row;
+  }
+}
+
 // A text item whose word 3 does not read is named as a user counts: the
 // third number of the item, with its value, in both languages.
 TEST_F(ExplainTest, SaysWhichNumberOfAnItemDoesNotRead) {

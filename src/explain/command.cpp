@@ -182,7 +182,7 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
       row.total = item.cells.size();
       row.problem = troubled;
       if (troubled && item.cells.empty()) {
-        row.note = problemText(report.problems[problem], command.language);
+        row.note = problemText(report.problems[problem], report.stop, command.language);
         row.note = utf8Shortened(std::string_view(row.note).substr(row.note.find(": ") + 2), 160);
       }
       picture.rows.push_back(std::move(row));

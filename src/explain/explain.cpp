@@ -27,16 +27,6 @@ constexpr std::size_t kGlyphRows = 50;
 // The explanation is handed on in pieces of about this size.
 constexpr std::size_t kFlushAt = 1 << 20;
 
-// Drops the output: the explanation shows what was written itself.
-class DiscardSink : public OutputSink {
- public:
-  DiscardSink() : OutputSink(1 << 12) {}
-  ~DiscardSink() override { flush(); }
-
- protected:
-  void emit(std::string_view) override {}
-};
-
 // A line as the explanation quotes it: whole, or for a long one its first
 // and last characters around a note of how many were left out.
 std::string quoted(std::string_view line, bool whole, const Messages& words) {
@@ -416,7 +406,7 @@ void Explainer::failed(int pass, std::size_t number, Step step) {
 
 void Explainer::failedLine(std::string_view line) {
   if (const std::optional<FormProblem> problem = headWordProblem(line, headFailedAt_))
-    say("  " + problemText(*problem, options_.language));
+    say("  " + problemText(*problem, std::nullopt, options_.language));
 }
 
 void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,

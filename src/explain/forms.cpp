@@ -4,9 +4,14 @@
 #include <limits>
 #include <utility>
 
+#include <algorithm>
+
 #include "exchange/byte_source.h"
+#include "exchange/exchange_run.h"
 #include "exchange/header_records.h"
+#include "exchange/line_answer.h"
 #include "exchange/line_reader.h"
+#include "exchange/run_observer.h"
 #include "text/byte_classes.h"
 #include "text/char_cells.h"
 #include "text/glyphs.h"
@@ -80,6 +85,26 @@ Marks marksOf(std::string_view line) {
   }
   return marks;
 }
+
+// The stop of the tool's own run over the input, which writes nowhere.
+class StopWatch : public RunObserver {
+ public:
+  static std::optional<FormStop> of(std::string_view input, const DateSource& today,
+                                    DateStyle style) {
+    StopWatch watch;
+    DiscardSink sink;
+    MemorySource source(input);
+    exchangeSource(source, input.size(), today, sink, &watch, style);
+    return watch.stop_;
+  }
+
+  void headerRead(const ExchangeHeader&, std::size_t) override {}
+  void lineDone(std::size_t, PaddedView, const TextState&, const ItemResult&) override {}
+  void failed(int, std::size_t number, Step step) override { stop_ = FormStop{number, step}; }
+
+ private:
+  std::optional<FormStop> stop_;
+};
 
 class Checker {
  public:
@@ -166,6 +191,7 @@ LookAlikes lookAlikesOf(std::string_view line) {
 
 FormsReport checkForms(std::string_view input, const DateSource& today, DateStyle style) {
   FormsReport report;
+  report.stop = StopWatch::of(input, today, style);
   Checker check(report);
   ExchangeHeader header;
   StepLabel label;
@@ -174,37 +200,33 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
     try {
       readHeaderRecord(line, header, label);
     } catch (const StepFailure&) {
+      report.clickUnread = true;
       check.problem(number, FormProblemKind::kClickUnread,
                     {toUtf8(cp932Prefix(splitWords(line, 2)[1], 40))}, Step::kClickRecord);
     }
   });
   report.clickRecord = header.clickRecord;
   report.clickX = header.clickX;
+  // Every line as pass two answers it, past the failures that stop it.
   label.set(kAfterPassOne);
-  ItemContext context(today, style);
-  TextState state;
+  LineAnswerer answerer(header, today, style, label);
+  const TextState& state = answerer.state;
   forEachLineOf(input, [&](std::size_t number, PaddedView padded) {
     const std::string_view line = padded.text();
+    ItemResult result;
+    bool failed = false;
     try {
-      if (applyStateRecord(line, state, label)) context.classChanged();
+      DiscardSink sink;
+      answerer.line(padded, sink, &result);
     } catch (const StepFailure&) {
+      failed = true;
+    }
+    if (failed && !isTextItem(line)) {
       check.problem(number, FormProblemKind::kAlignmentUnread, {toUtf8(cp932Prefix(line, 3))},
                     label.step());
     }
     if (!isTextItem(line)) return;
     const Marks marks = marksOf(line);
-    // The tool's own rewrite, on the line as its reader gives it.
-    std::string written;
-    ItemResult result;
-    bool failed = false;
-    {
-      StringSink sink(written);
-      try {
-        rewriteTextItem(padded, header, state, label, context, sink, &result);
-      } catch (const StepFailure&) {
-        failed = true;
-      }
-    }
     if (marks.lookAlikeDate) check.problem(number, FormProblemKind::kLookAlikeDate, {});
     if (marks.lookAlikeMarker) check.problem(number, FormProblemKind::kLookAlikeMarker, {});
     if (failed) {
@@ -277,10 +299,19 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       ++report.itemsNotShown;
     }
   });
+  std::stable_sort(
+      report.problems.begin(), report.problems.end(),
+      [](const FormProblem& a, const FormProblem& b) { return a.line < b.line; });
+  for (FormProblem& problem : report.problems) {
+    if (problem.stops == Step::kNone) continue;
+    problem.where = report.stop && report.stop->line == problem.line ? FormStops::kHere
+                                                                     : FormStops::kLater;
+  }
   return report;
 }
 
-std::string problemText(const FormProblem& problem, Language language) {
+std::string problemText(const FormProblem& problem, const std::optional<FormStop>& stop,
+                        Language language) {
   const Messages& words = messagesFor(language);
   const std::vector<std::string>& v = problem.values;
   auto at = [&v](std::size_t k) {
@@ -327,8 +358,13 @@ std::string problemText(const FormProblem& problem, Language language) {
       text = std::string(words.formsDotsOnly);
       break;
   }
-  if (problem.stops != Step::kNone)
-    text += fill(words.formsStops, {toUtf8(stepInfo(problem.stops).label)});
+  const std::string label = toUtf8(stepInfo(problem.stops).label);
+  if (problem.where == FormStops::kHere) {
+    text += fill(problem.stops == Step::kClickRecord ? words.formsStopsAll : words.formsStops,
+                 {label});
+  } else if (problem.where == FormStops::kLater) {
+    text += fill(words.formsStopsLater, {label, std::to_string(stop->line)});
+  }
   return fill(words.formsProblemAt, {std::to_string(problem.line), text});
 }
 
@@ -346,13 +382,15 @@ std::string formsText(const FormsReport& report, Language language) {
   } else {
     say(fill(words.formsProblems,
              {std::to_string(report.problemCount), std::to_string(report.problems.front().line)}));
-    for (const FormProblem& problem : report.problems) say("  " + problemText(problem, language));
+    for (const FormProblem& problem : report.problems) say("  " + problemText(problem, report.stop, language));
     if (report.problemCount > report.problems.size())
       say(fill(words.formsMoreProblems,
                {std::to_string(report.problemCount - report.problems.size())}));
   }
-  say(report.clickRecord ? fill(words.formsClick, {formatNumber(report.clickX)})
-                         : std::string(words.formsNoClick));
+  if (!report.clickUnread) {
+    say(report.clickRecord ? fill(words.formsClick, {formatNumber(report.clickX)})
+                           : std::string(words.formsNoClick));
+  }
   for (const FormItem& item : report.shown) {
     say("");
     say(fill(words.line, {std::to_string(item.line), toUtf8(cp932Prefix(item.text, 400))}));

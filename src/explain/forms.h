@@ -38,11 +38,23 @@ enum class FormProblemKind {
   kDotsOnly,         // only ● as glyphs: not a form, no click flips it
 };
 
+// Whether a problem stops a run: the first that does is where the tool's
+// own run stops; a later one stops it once the lines before are mended.
+enum class FormStops { kNo, kHere, kLater };
+
 struct FormProblem {
   std::size_t line = 0;
   FormProblemKind kind{};
   std::vector<std::string> values;  // UTF-8, for the message
   Step stops = Step::kNone;         // the label the host would show; kNone: the run goes on
+  FormStops where = FormStops::kNo;
+};
+
+// Where a click on the drawing stops the tool, as its own run over the file
+// shows.
+struct FormStop {
+  std::size_t line = 0;  // counted from 1
+  Step step = Step::kNone;
 };
 
 struct FormItem {
@@ -59,13 +71,15 @@ struct FormItem {
 };
 
 struct FormsReport {
-  bool clickRecord = false;
+  bool clickRecord = false;  // one that reads
+  bool clickUnread = false;
   double clickX = kDefaultClickX;
   std::size_t items = 0, glyphs = 0, dates = 0;  // all of the file
   std::vector<FormItem> shown;                   // the first kShownItems items
   std::size_t itemsNotShown = 0;
-  std::vector<FormProblem> problems;  // the first kShownProblems
+  std::vector<FormProblem> problems;  // the first kShownProblems, in line order
   std::size_t problemCount = 0;
+  std::optional<FormStop> stop;  // none where a click runs to the end
 };
 
 inline constexpr std::size_t kShownItems = 200;
@@ -92,8 +106,9 @@ std::string formsText(const FormsReport& report, Language language);
 // a problem; nullopt where both read.
 std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t number);
 
-// One problem as a sentence, with what to do.
-std::string problemText(const FormProblem& problem, Language language);
+// One problem as a sentence, with what to do; stop: the report's.
+std::string problemText(const FormProblem& problem, const std::optional<FormStop>& stop,
+                        Language language);
 
 }  // namespace formtext
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,85 @@ TEST(FormsTest, EveryZoneIsWhereTheToolFlipsTheGlyph) {
     }
   }
   EXPECT_GT(checked, 10000u);
+}
+
+// The run's stop as the tool's answer shows it: the line it failed at and
+// the label written in its place; line 0 where it did not stop.
+struct Stop {
+  std::size_t line = 0;
+  std::string label;
+  bool operator==(const Stop&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Stop& stop) {
+  return os << "line " << stop.line << " label " << testing::PrintToString(stop.label);
+}
+
+Stop stopOf(const std::string& input) {
+  std::string out;
+  {
+    StringSink sink(out);
+    exchangeBytes(input, today(), sink);
+  }
+  if (out.empty() || out.ends_with("\r\n")) return {};
+  const std::size_t end = out.rfind("\r\n");
+  const std::string label = end == std::string::npos ? out : out.substr(end + 2);
+  // Written lines are CR LF each. A click record that does not read ends
+  // the run before any is written: the stop is the first such record.
+  if (end == std::string::npos) {
+    std::size_t n = 1;
+    for (std::size_t p = 0; p < input.size(); ++n, p = input.find('\n', p) + 1) {
+      if (input.compare(p, 5, "hp1ch") == 0 && input.compare(p, 11, "hp1ch 12 0\n") != 0)
+        return {n, label};
+    }
+  }
+  std::size_t lines = 0;
+  for (std::size_t p = 0; (p = out.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
+  return {lines + 1, label};
+}
+
+// Over random drawings, the stop that --forms predicts, line and label, is
+// the one the tool makes.
+TEST(FormsTest, ThePredictedStopIsTheTools) {
+  static const char* const kLines[] = {
+      "hp1ch 12 0",     "hp1ch x 0",   "hp1ch",         "hcw 2 3 4",     "hcd 0.5 1 1.5",
+      "hcw 2 x",        "hcd",         "cn1",           "cn5",           "cn",
+      "cn0 2 0 0.5",    "cn0 a 0 0.5", "cn0 2",         "cc0",           "cc2",
+      "cc",             "ccx",         "lc 1",          "pt 0 0 1 1",    "",
+      "hq",             "ch 0 0 10 0 \"\x81\x9B^o\x81\x9C\x81\xA0[]",
+      "ch a 0 1 0 \"\x81\x9B", "ch 0 0 b 0 \"\x81\x9C\x81\x9B", "ch 0 0 1 0 \"plain",
+      "cv 1 2 3 4 \"[]", "ch 0 0 1 0 \"\x81\xA0", "ch 0 0 1 0 \"[]\x81\x9B"};
+  constexpr std::size_t kCount = sizeof kLines / sizeof kLines[0];
+  std::mt19937 rng(46);
+  std::size_t stops = 0;
+  std::set<std::string> labels;
+  for (int drawing = 0; stops < 3000; ++drawing) {
+    ASSERT_LT(drawing, 100000);
+    std::string file;
+    for (int n = 1 + static_cast<int>(rng() % 12); n > 0; --n) {
+      file += kLines[rng() % kCount];
+      file += '\n';
+    }
+    const Stop tool = stopOf(file);
+    const FormsReport report = checkForms(file, today());
+    Stop predicted;
+    if (report.stop)
+      predicted = {report.stop->line, std::string(stepInfo(report.stop->step).label)};
+    ASSERT_EQ(predicted, tool) << file;
+    // The walk over every line finds that stop, and says so at its line.
+    std::vector<Stop> here;
+    for (const FormProblem& problem : report.problems) {
+      if (problem.where == FormStops::kHere)
+        here.push_back({problem.line, std::string(stepInfo(problem.stops).label)});
+    }
+    ASSERT_EQ(here.size(), tool.line != 0 ? 1u : 0u) << file;
+    if (tool.line == 0) continue;
+    ASSERT_EQ(here[0], tool) << file;
+    labels.insert(tool.label);
+    ++stops;
+  }
+  // Every label a drawing can stop on.
+  EXPECT_EQ(labels.size(), 7u);
 }
 
 }  // namespace

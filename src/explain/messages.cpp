@@ -146,6 +146,11 @@ constexpr Messages kEnglish = {
     .formsStops =
         "; the drawing program then shows the label \"{0}\", and the lines after it are not "
         "written",
+    .formsStopsAll =
+        "; the drawing program then shows the label \"{0}\", and none of the selected lines are "
+        "written",
+    .formsStopsLater =
+        "; once line {1} is mended, a click stops here too, under the label \"{0}\"",
     .formsClickUnread =
         "word 1 of the click record, \"{0}\", does not read as a number; the drawing program must "
         "write the click x as a number",
@@ -390,6 +395,8 @@ constexpr Messages kJapanese = {
     .formsMoreItems =
         "ほかに {0} 個のフォームの文字があります。一覧は省きますが、問題は上の件数に含みます",
     .formsStops = "。作図ソフトには「{0}」と表示され、この行から後は書き出されません",
+    .formsStopsAll = "。作図ソフトには「{0}」と表示され、選んだ文字はどれも書き出されません",
+    .formsStopsLater = "。{1} 行目を直しても、クリックするとこの行で止まり「{0}」と表示されます",
     .formsClickUnread =
         "クリック位置の行の 1 "
         "つ目の数値「{0}」が読めません。作図ソフトがクリック位置を数値で書く必要があります",

@@ -34,7 +34,8 @@ struct Messages {
       svgMoreForms;
   std::string_view formsSummary, formsNoProblem, formsProblems, formsMoreProblems, formsProblemAt,
       formsClick, formsNoClick, formsDates, formsWhich, formsGlyph, formsGlyphOpen,
-      formsGlyphUnreached, formsMoreItems, formsStops, formsClickUnread, formsAlignmentUnread,
+      formsGlyphUnreached, formsMoreItems, formsStops, formsStopsAll, formsStopsLater,
+      formsClickUnread, formsAlignmentUnread,
       formsNoEntry, formsNoTable, formsEntryUnread, formsCn0Unread, formsClassUnread,
       formsWordUnread, formsFirst, formsThird, formsMetricsUnusable, formsEmptyZone,
       formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;

@@ -1,5 +1,6 @@
 // What the explanation and the check of the forms both show of a text:
-// its characters as cells, code page 932 as UTF-8, numbers for people.
+// its characters as cells, code page 932 as UTF-8, numbers for people; and
+// the sink both run the tool into.
 #ifndef FORMTEXT_EXPLAIN_SHOWN_H_
 #define FORMTEXT_EXPLAIN_SHOWN_H_
 
@@ -9,7 +10,19 @@
 #include <string>
 #include <string_view>
 
+#include "text/output_sink.h"
+
 namespace formtext {
+
+// Drops a run's answer, for a tool that shows what the run did instead.
+class DiscardSink : public OutputSink {
+ public:
+  DiscardSink() : OutputSink(1 << 12) {}
+  ~DiscardSink() override { flush(); }
+
+ protected:
+  void emit(std::string_view) override {}
+};
 
 // A character the explanation shows.
 struct ShownCell {
