@@ -855,9 +855,9 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
 // stop saying it comes once that line is mended; the picture keeps the rows
 // of every problem.
 TEST_F(ExplainTest, AClickRecordThatDoesNotReadStopsBeforeAnyLine) {
-  const std::string drawing = sj(
-      "hcw 2 3 4\nhcd 0.5 1 1.5\ncn1\nch 0 0 20 0 \"受付日［］\nhp1ch x 0\ncn5\nch 0 0 20 0 "
-      "\"○A\n");
+  const std::string drawing =
+      sj("hcw 2 3 4\nhcd 0.5 1 1.5\ncn1\nch 0 0 20 0 \"受付日［］\nhp1ch x 0\ncn5\nch 0 0 20 0 "
+         "\"○A\n");
   int status = -1;
   std::string text = forms(drawing, "en", status);
   EXPECT_EQ(status, 1);
@@ -876,8 +876,7 @@ TEST_F(ExplainTest, AClickRecordThatDoesNotReadStopsBeforeAnyLine) {
   EXPECT_EQ(text.find("no click record"), std::string::npos) << text;
   text = forms(drawing, "ja", status);
   EXPECT_NE(text.find("選んだ文字はどれも書き出されません"), std::string::npos) << text;
-  EXPECT_NE(text.find("5 行目を直しても、クリックするとこの行で止まり"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("5 行目を直しても、クリックするとこの行で止まり"), std::string::npos) << text;
   runIn(temp_.path(), tool_ + " --forms --svg p.svg", temp_.path() / "console");
   const std::string svg = readFile(temp_.path() / "p.svg");
   for (const char* row : {">line 4<", ">line 7<"}) {

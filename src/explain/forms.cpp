@@ -299,13 +299,12 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       ++report.itemsNotShown;
     }
   });
-  std::stable_sort(
-      report.problems.begin(), report.problems.end(),
-      [](const FormProblem& a, const FormProblem& b) { return a.line < b.line; });
+  std::stable_sort(report.problems.begin(), report.problems.end(),
+                   [](const FormProblem& a, const FormProblem& b) { return a.line < b.line; });
   for (FormProblem& problem : report.problems) {
     if (problem.stops == Step::kNone) continue;
-    problem.where = report.stop && report.stop->line == problem.line ? FormStops::kHere
-                                                                     : FormStops::kLater;
+    problem.where =
+        report.stop && report.stop->line == problem.line ? FormStops::kHere : FormStops::kLater;
   }
   return report;
 }
@@ -360,8 +359,8 @@ std::string problemText(const FormProblem& problem, const std::optional<FormStop
   }
   const std::string label = toUtf8(stepInfo(problem.stops).label);
   if (problem.where == FormStops::kHere) {
-    text += fill(problem.stops == Step::kClickRecord ? words.formsStopsAll : words.formsStops,
-                 {label});
+    text +=
+        fill(problem.stops == Step::kClickRecord ? words.formsStopsAll : words.formsStops, {label});
   } else if (problem.where == FormStops::kLater) {
     text += fill(words.formsStopsLater, {label, std::to_string(stop->line)});
   }
@@ -382,7 +381,8 @@ std::string formsText(const FormsReport& report, Language language) {
   } else {
     say(fill(words.formsProblems,
              {std::to_string(report.problemCount), std::to_string(report.problems.front().line)}));
-    for (const FormProblem& problem : report.problems) say("  " + problemText(problem, report.stop, language));
+    for (const FormProblem& problem : report.problems)
+      say("  " + problemText(problem, report.stop, language));
     if (report.problemCount > report.problems.size())
       say(fill(words.formsMoreProblems,
                {std::to_string(report.problemCount - report.problems.size())}));

@@ -144,14 +144,34 @@ Stop stopOf(const std::string& input) {
 // Over random drawings, the stop that --forms predicts, line and label, is
 // the one the tool makes.
 TEST(FormsTest, ThePredictedStopIsTheTools) {
-  static const char* const kLines[] = {
-      "hp1ch 12 0",     "hp1ch x 0",   "hp1ch",         "hcw 2 3 4",     "hcd 0.5 1 1.5",
-      "hcw 2 x",        "hcd",         "cn1",           "cn5",           "cn",
-      "cn0 2 0 0.5",    "cn0 a 0 0.5", "cn0 2",         "cc0",           "cc2",
-      "cc",             "ccx",         "lc 1",          "pt 0 0 1 1",    "",
-      "hq",             "ch 0 0 10 0 \"\x81\x9B^o\x81\x9C\x81\xA0[]",
-      "ch a 0 1 0 \"\x81\x9B", "ch 0 0 b 0 \"\x81\x9C\x81\x9B", "ch 0 0 1 0 \"plain",
-      "cv 1 2 3 4 \"[]", "ch 0 0 1 0 \"\x81\xA0", "ch 0 0 1 0 \"[]\x81\x9B"};
+  static const char* const kLines[] = {"hp1ch 12 0",
+                                       "hp1ch x 0",
+                                       "hp1ch",
+                                       "hcw 2 3 4",
+                                       "hcd 0.5 1 1.5",
+                                       "hcw 2 x",
+                                       "hcd",
+                                       "cn1",
+                                       "cn5",
+                                       "cn",
+                                       "cn0 2 0 0.5",
+                                       "cn0 a 0 0.5",
+                                       "cn0 2",
+                                       "cc0",
+                                       "cc2",
+                                       "cc",
+                                       "ccx",
+                                       "lc 1",
+                                       "pt 0 0 1 1",
+                                       "",
+                                       "hq",
+                                       "ch 0 0 10 0 \"\x81\x9B^o\x81\x9C\x81\xA0[]",
+                                       "ch a 0 1 0 \"\x81\x9B",
+                                       "ch 0 0 b 0 \"\x81\x9C\x81\x9B",
+                                       "ch 0 0 1 0 \"plain",
+                                       "cv 1 2 3 4 \"[]",
+                                       "ch 0 0 1 0 \"\x81\xA0",
+                                       "ch 0 0 1 0 \"[]\x81\x9B"};
   constexpr std::size_t kCount = sizeof kLines / sizeof kLines[0];
   std::mt19937 rng(46);
   std::size_t stops = 0;

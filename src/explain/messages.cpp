@@ -149,8 +149,7 @@ constexpr Messages kEnglish = {
     .formsStopsAll =
         "; the drawing program then shows the label \"{0}\", and none of the selected lines are "
         "written",
-    .formsStopsLater =
-        "; once line {1} is mended, a click stops here too, under the label \"{0}\"",
+    .formsStopsLater = "; once line {1} is mended, a click stops here too, under the label \"{0}\"",
     .formsClickUnread =
         "word 1 of the click record, \"{0}\", does not read as a number; the drawing program must "
         "write the click x as a number",

@@ -35,10 +35,10 @@ struct Messages {
   std::string_view formsSummary, formsNoProblem, formsProblems, formsMoreProblems, formsProblemAt,
       formsClick, formsNoClick, formsDates, formsWhich, formsGlyph, formsGlyphOpen,
       formsGlyphUnreached, formsMoreItems, formsStops, formsStopsAll, formsStopsLater,
-      formsClickUnread, formsAlignmentUnread,
-      formsNoEntry, formsNoTable, formsEntryUnread, formsCn0Unread, formsClassUnread,
-      formsWordUnread, formsFirst, formsThird, formsMetricsUnusable, formsEmptyZone,
-      formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly, formsSvgTitle;
+      formsClickUnread, formsAlignmentUnread, formsNoEntry, formsNoTable, formsEntryUnread,
+      formsCn0Unread, formsClassUnread, formsWordUnread, formsFirst, formsThird,
+      formsMetricsUnusable, formsEmptyZone, formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly,
+      formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone,
       answerUnchangedAlone, twoFiles, badLanguage, cannotRead, cannotWrite, cannotWriteBecause,
       missing, missingHere, folder, unreadable, svgOverInput, svgOverOther, svgOverExchange,
