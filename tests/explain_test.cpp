@@ -697,7 +697,12 @@ TEST_F(ExplainTest, FormsThatWorkAreNoProblem) {
   const std::string head = "hp1ch 3.4 10\nhcw 2 3 4\nhcd 0.5 1 1.5\ncn1\ncc0\n";
   for (const std::string& drawing :
        {head + "ch 0 0 20 0 \"［必須］お名前 ［注］\n", head + "ch 0 0 20 0 \"●注意してください\n",
-        head + "cn0 4 0 -0.5\nch 0 0 20 0 \"○A ○B ○C\n"}) {
+        head + "cn0 4 0 -0.5\nch 0 0 20 0 \"○A ○B ○C\n",
+        // Words that hold a look-alike's character: 〇, ロ and 口 that do
+        // not stand as a glyph would.
+        head + "ch 0 0 20 0 \"〇〇株式会社 ○はい ○いいえ\n", head + "ch 0 0 20 0 \"〇月〇日 □済\n",
+        head + "ch 0 0 20 0 \"□ロゴ入り ロゴ ローマ字\n",
+        head + "ch 0 0 20 0 \"□入口 □窓口 口座 口数\n", head + "ch 0 0 20 0 \"ロゴ 〇〇様 [x]\n"}) {
     SCOPED_TRACE(drawing);
     int status = -1;
     const std::string text = forms(sj(drawing), "en", status);
@@ -797,13 +802,36 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
        "line 7: ○ (first character, x = 0) cannot be clicked",
        "7 行目: ○（1 文字目、x = 0）はクリックできません"},
       {"full-width brackets", head + "x\nch 0 0 20 0 \"受付日［］\n",
-       "line 7: the item holds a full-width ［ ］",
-       "7 行目: 全角の ［ ］ か、空の 「」 があります"},
+       "line 7: the item holds ［］, which never gets the date", "7 行目: ［］ があります。"},
       {"empty corner brackets", head + "x\nch 0 0 20 0 \"受付日「」\n",
-       "line 7: the item holds a full-width ［ ］ or an empty 「」",
-       "7 行目: 全角の ［ ］ か、空の 「」"},
+       "line 7: the item holds 「」, which never gets the date", "7 行目: 「」 があります。"},
+      {"a blank inside brackets", head + "x\nch 0 0 20 0 \"受付日[ ]\n",
+       "line 7: the item holds [ ], which never gets the date: only a half-width [] with nothing "
+       "inside does; type [] with the input method off",
+       "7 行目: [ ] があります。ここには日付が入りません（日付が入るのは、中に何もない半角の [] "
+       "だけです）"},
       {"a full-width marker", head + "x\nch 0 0 20 0 \"○＾お●\n",
-       "line 7: the item holds a full-width ＾, ｏ or お", "7 行目: 選択の印 ^o● の所に全角の"},
+       "line 7: the item holds ＾お where a selection marker ^o● would stand",
+       "7 行目: 選択の印 ^o● の所に ＾お があります"},
+      {"a capital O in the marker", head + "x\nch 0 0 20 0 \"○^O●A ○B\n",
+       "line 7: the item holds ^O where a selection marker ^o● would stand",
+       "7 行目: 選択の印 ^o● の所に ^O があります。印になりません。半角小文字の ^o"},
+      {"the kanji zero", head + "x\nch 0 0 20 0 \"〇はい 〇いいえ\n",
+       "line 7: the item holds 〇, the kanji for zero, where a radio button ○ would stand; no "
+       "click flips it: choose the symbol ○",
+       "7 行目: 〇（漢数字のゼロ）があります。ラジオボタンの ○ ではないので"},
+      {"the kanji zero beside a button", head + "x\nch 0 0 20 0 \"○はい 〇いいえ\n",
+       "line 7: the item holds 〇, the kanji for zero", "7 行目: 〇（漢数字のゼロ）があります"},
+      {"a selected kanji zero", head + "x\nch 0 0 20 0 \"〇^o●はい\n",
+       "line 7: the item holds 〇, the kanji for zero", "7 行目: 〇（漢数字のゼロ）があります"},
+      {"the katakana ro", head + "x\nch 0 0 20 0 \"□確認 ロ承認\n",
+       "line 7: the item holds ロ (the katakana ro or the kanji for mouth) where a check box □ "
+       "would stand",
+       "7 行目: ロ（カタカナの「ロ」か漢字の「口」）があります。チェックボックスの □ "
+       "ではないので"},
+      {"the kanji mouth", head + "x\nch 0 0 20 0 \"口 はい 口 いいえ\n",
+       "line 7: the item holds 口 (the katakana ro",
+       "7 行目: 口（カタカナの「ロ」か漢字の「口」）"},
       {"only ●", head + "x\nch 0 0 20 0 \"●A ●B\n", "line 7: the item's only glyph is ●",
        "7 行目: 記号が ● だけなので"},
       {"an alignment without a digit", head + "x\ncc\nch 0 0 20 0 \"○\n",
@@ -902,15 +930,18 @@ TEST_F(ExplainTest, SaysWhichNumberOfAnItemDoesNotRead) {
   tool_ = plain;
 }
 
-// The explanation of a click also notes the full-width look-alikes, and
+// The explanation of a click also notes the look-alikes, and
 // says of an item with no glyph and no [] that it is written as it is.
 TEST_F(ExplainTest, NotesFullWidthLookAlikes) {
-  std::string text = explain(sj("hcw 2\nhcd 0\nch 0 0 0 0 \"受付日［］\nch 0 0 0 0 \"○＾お●\n"));
-  EXPECT_NE(text.find("note: a full-width ［ ］ or an empty 「」 stands here"), std::string::npos)
-      << text;
-  EXPECT_NE(text.find("note: a full-width ＾, ｏ or お stands where a selection marker"),
-            std::string::npos)
-      << text;
+  std::string text =
+      explain(sj("hcw 2\nhcd 0\nch 0 0 0 0 \"受付日［］\nch 0 0 0 0 \"○＾お●\nch 0 0 0 0 \"○A 〇B\n"
+                 "ch 0 0 0 0 \"□A ロB\n"));
+  for (const char* note : {"note: the item holds ［］, which never gets the date",
+                           "note: the item holds ＾お where a selection marker ^o● would stand",
+                           "note: the item holds 〇, the kanji for zero",
+                           "note: the item holds ロ (the katakana ro"}) {
+    EXPECT_NE(text.find(note), std::string::npos) << note << text;
+  }
   EXPECT_NE(text.find("and no []: it is written as it is"), std::string::npos) << text;
   EXPECT_EQ(text.find("so only its dates are filled in"), std::string::npos) << text;
 }

@@ -213,9 +213,9 @@ void Explainer::lineDone(std::size_t number, PaddedView padded, const TextState&
   say("");
   const bool whole = options_.everyCharacter;
   say(fill(words_.line, {std::to_string(number), quoted(line, whole, words_)}));
-  const LookAlikes lookAlikes = lookAlikesOf(line);
-  if (lookAlikes.date) say(words_.lookAlikeDate);
-  if (lookAlikes.marker) say(words_.lookAlikeMarker);
+  const LookAlikes found = lookAlikesOf(line);
+  for (const auto& [kind, text] : found.each())
+    say(fill(words_.note, {lookAlikeText(kind, text, words_)}));
   if (!result.form) {
     say(result.date.empty() ? words_.noFormNoDate : words_.noForm);
     if (!result.date.empty()) {

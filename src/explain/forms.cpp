@@ -26,15 +26,18 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The full-width look-alikes an input method types for "[", "]" and "^",
-// and for the "o" of a marker.
+// What an input method offers in place of the characters of a form.
 constexpr std::string_view kWideOpen = "\x81\x6D";             // ［
 constexpr std::string_view kWideClose = "\x81\x6E";            // ］
 constexpr std::string_view kEmptyQuotes = "\x81\x75\x81\x76";  // 「」, "[]" typed with it on
 constexpr std::string_view kWideCaret = "\x81\x4F";            // ＾
 constexpr std::string_view kWideBlank = "\x81\x40";            // the full-width space
 constexpr std::string_view kWideO = "\x82\x8F";                // ｏ
+constexpr std::string_view kWideCapitalO = "\x82\x6E";         // Ｏ
 constexpr std::string_view kHiraganaO = "\x82\xA8";            // お
+constexpr std::string_view kKanjiZero = "\x81\x5A";            // 〇, offered for まる
+constexpr std::string_view kKatakanaRo = "\x83\x8D";           // ロ
+constexpr std::string_view kKanjiMouth = "\x8C\xFB";           // 口, offered for くち
 
 // Hands every line of input to each(number, line), numbers from 1, as the
 // tool's reader cuts them, with the padding its window keeps after each.
@@ -46,43 +49,96 @@ void forEachLineOf(std::string_view input, Each&& each) {
   for (std::string_view line; lines.next(line);) each(++number, PaddedView::promised(line));
 }
 
-struct Marks {
-  std::size_t dates = 0;
-  std::size_t dots = 0;  // ● at character starts
-  bool lookAlikeDate = false;
-  bool lookAlikeMarker = false;
-};
-
-// True where rest begins with a bracket pair that holds nothing but blanks
-// and has a full-width bracket: ［］, ［ ］, [ ］. One with words inside
-// (［必須］) is a label, and no date field.
-bool emptyWideBrackets(std::string_view rest) {
-  const bool wideOpen = rest.starts_with(kWideOpen);
-  if (!wideOpen && !rest.starts_with("[")) return false;
-  rest.remove_prefix(wideOpen ? 2 : 1);
-  while (rest.starts_with(" ") || rest.starts_with(kWideBlank))
-    rest.remove_prefix(rest.starts_with(" ") ? 1 : 2);
-  return rest.starts_with(kWideClose) || (wideOpen && rest.starts_with("]"));
+bool isBlankAt(std::string_view text) {
+  return text.starts_with(" ") || text.starts_with(kWideBlank);
 }
 
-// What the line holds at its character starts.
+// The bracket pair that rest begins with where it holds only blanks and is
+// no "[]": ［］, ［ ］, [ ］, [ ]. One with words inside (［必須］) is a label,
+// and no date field.
+std::string_view emptyBrackets(std::string_view rest) {
+  const bool wideOpen = rest.starts_with(kWideOpen);
+  if (!wideOpen && !rest.starts_with("[")) return {};
+  std::size_t at = wideOpen ? 2 : 1;
+  while (isBlankAt(rest.substr(at))) at += rest[at] == ' ' ? 1 : 2;
+  const std::string_view close = rest.substr(at);
+  if (close.starts_with(kWideClose)) return rest.substr(0, at + 2);
+  if (close.starts_with("]") && (wideOpen || at > 1)) return rest.substr(0, at + 1);
+  return {};
+}
+
+// The look-alike of a selection marker "^o" that rest begins with.
+std::string_view markerLookAlike(std::string_view rest) {
+  if (rest.starts_with(kWideCaret)) {
+    const std::string_view after = rest.substr(2);
+    if (after.starts_with("o") || after.starts_with("O")) return rest.substr(0, 3);
+    if (after.starts_with(kWideO) || after.starts_with(kHiraganaO)) return rest.substr(0, 4);
+  }
+  if (rest.starts_with("^")) {
+    const std::string_view after = rest.substr(1);
+    if (after.starts_with("O\x81\x9C")) return rest.substr(0, 2);  // ^O●
+    if (after.starts_with(kWideO) || after.starts_with(kWideCapitalO) ||
+        after.starts_with(kHiraganaO))
+      return rest.substr(0, 3);
+  }
+  return {};
+}
+
+// Where a character stands as a glyph would: at the text's start or after
+// a blank, and not the start of a word (〇〇株式会社, ロゴ, 口座).
+bool standsAlone(std::string_view text, std::size_t p, std::size_t before) {
+  if (p != before && !isBlankAt(text.substr(before))) return false;
+  const std::string_view look = text.substr(p, 2), next = text.substr(p + 2, 2);
+  if (look == kKanjiZero) return next != kKanjiZero;
+  const bool katakana =
+      next.size() == 2 && next[0] == '\x83' && static_cast<unsigned char>(next[1]) <= 0x96;
+  if (look == kKatakanaRo) return !katakana && next != "\x81\x5B";  // ー
+  return next.empty() || next[0] == ' ' || !isLeadByte(next[0]) ||
+         static_cast<unsigned char>(next[0]) < 0x88;  // no kanji after 口
+}
+
+struct Marks {
+  std::size_t dates = 0;
+  std::size_t dots = 0;    // ● at character starts
+  std::size_t radios = 0;  // ○ and ◯
+  std::size_t boxes = 0;   // □ and ■
+  LookAlikes lookAlikes;
+};
+
+// What the line's text holds at its character starts.
 Marks marksOf(std::string_view line) {
   Marks marks;
-  for (std::size_t p = 0; p < line.size(); p += charLengthAt(line, p)) {
-    const std::string_view rest = line.substr(p);
+  LookAlikes& found = marks.lookAlikes;
+  std::string_view radio, box;  // the first 〇 and ロ or 口 that stand alone
+  std::size_t radiosAlone = 0, boxesAlone = 0;
+  bool markedZero = false;  // 〇 before a selection marker
+  const std::string_view text = line.substr(textStart(line));
+  for (std::size_t p = 0, before = 0; p < text.size(); before = p, p += charLengthAt(text, p)) {
+    const std::string_view rest = text.substr(p);
+    const std::string_view two = rest.substr(0, 2);
     if (rest.starts_with("[]")) ++marks.dates;
-    if (rest.starts_with("\x81\x9C")) ++marks.dots;
-    marks.lookAlikeDate |= emptyWideBrackets(rest) || rest.starts_with(kEmptyQuotes);
-    if (rest.starts_with(kWideCaret)) {
-      const std::string_view after = rest.substr(2);
-      marks.lookAlikeMarker |=
-          after.starts_with("o") || after.starts_with(kWideO) || after.starts_with(kHiraganaO);
+    if (two == "\x81\x9C") ++marks.dots;
+    if (two == "\x81\x9B" || two == "\x81\xFC") ++marks.radios;
+    if (two == "\x81\xA0" || two == "\x81\xA1") ++marks.boxes;
+    const std::string_view brackets =
+        rest.starts_with(kEmptyQuotes) ? kEmptyQuotes : emptyBrackets(rest);
+    if (found.date.empty() && !brackets.empty()) found.date = toUtf8(brackets);
+    const std::string_view marker = markerLookAlike(rest);
+    if (found.marker.empty() && !marker.empty()) found.marker = toUtf8(marker);
+    if (two == kKanjiZero) {
+      markedZero |= rest.substr(2).starts_with("^o") || rest.substr(2).starts_with("^O");
+      if (standsAlone(text, p, before) && radiosAlone++ == 0) radio = two;
+      if (markedZero && radio.empty()) radio = two;
     }
-    if (rest.starts_with("^")) {
-      const std::string_view after = rest.substr(1);
-      marks.lookAlikeMarker |= after.starts_with(kWideO) || after.starts_with(kHiraganaO);
-    }
+    if ((two == kKatakanaRo || two == kKanjiMouth) && standsAlone(text, p, before) &&
+        boxesAlone++ == 0)
+      box = two;
   }
+  // One that stands alone is a look-alike beside the glyphs it copies, or
+  // beside another of its kind.
+  if (markedZero || radiosAlone >= 2 || (radiosAlone == 1 && marks.radios + marks.dots > 0))
+    found.radio = toUtf8(radio);
+  if (boxesAlone >= 2 || (boxesAlone == 1 && marks.boxes > 0)) found.box = toUtf8(box);
   return marks;
 }
 
@@ -184,10 +240,20 @@ std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t nu
   return std::nullopt;
 }
 
-LookAlikes lookAlikesOf(std::string_view line) {
-  const Marks marks = marksOf(line);
-  return {marks.lookAlikeDate, marks.lookAlikeMarker};
+std::vector<std::pair<FormProblemKind, std::string_view>> LookAlikes::each() const {
+  std::vector<std::pair<FormProblemKind, std::string_view>> found;
+  const std::pair<FormProblemKind, const std::string*> all[] = {
+      {FormProblemKind::kLookAlikeDate, &date},
+      {FormProblemKind::kLookAlikeMarker, &marker},
+      {FormProblemKind::kLookAlikeRadio, &radio},
+      {FormProblemKind::kLookAlikeBox, &box}};
+  for (const auto& [kind, text] : all) {
+    if (!text->empty()) found.emplace_back(kind, *text);
+  }
+  return found;
 }
+
+LookAlikes lookAlikesOf(std::string_view line) { return marksOf(line).lookAlikes; }
 
 FormsReport checkForms(std::string_view input, const DateSource& today, DateStyle style) {
   FormsReport report;
@@ -227,14 +293,14 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
     }
     if (!isTextItem(line)) return;
     const Marks marks = marksOf(line);
-    if (marks.lookAlikeDate) check.problem(number, FormProblemKind::kLookAlikeDate, {});
-    if (marks.lookAlikeMarker) check.problem(number, FormProblemKind::kLookAlikeMarker, {});
+    const auto lookAlikes = marks.lookAlikes.each();
+    for (const auto& [kind, found] : lookAlikes) check.problem(number, kind, {std::string(found)});
     if (failed) {
       if (label.step() == Step::kMetrics) check.metricsFailed(number, state, header);
       if (label.step() == Step::kHeadX) check.headFailed(number, line);
     }
     // No glyph and no "[]": no form item, though its look-alikes are shown.
-    const bool lookAlike = marks.lookAlikeDate || marks.lookAlikeMarker;
+    const bool lookAlike = !lookAlikes.empty();
     // A lone ● is a bullet; several, with no other glyph, a group of
     // buttons that no click flips.
     const bool dotGroup = marks.dots >= 2;
@@ -309,6 +375,19 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
   return report;
 }
 
+std::string lookAlikeText(FormProblemKind kind, std::string_view found, const Messages& words) {
+  switch (kind) {
+    case FormProblemKind::kLookAlikeDate:
+      return fill(words.lookAlikeDate, {found});
+    case FormProblemKind::kLookAlikeMarker:
+      return fill(words.lookAlikeMarker, {found});
+    case FormProblemKind::kLookAlikeRadio:
+      return fill(words.lookAlikeRadio, {found});
+    default:
+      return fill(words.lookAlikeBox, {found});
+  }
+}
+
 std::string problemText(const FormProblem& problem, const std::optional<FormStop>& stop,
                         Language language) {
   const Messages& words = messagesFor(language);
@@ -348,10 +427,10 @@ std::string problemText(const FormProblem& problem, const std::optional<FormStop
                   {at(0), characterOrdinal(std::stoul(v.at(1)), language), at(2), at(3)});
       break;
     case FormProblemKind::kLookAlikeDate:
-      text = std::string(words.formsLookAlikeDate);
-      break;
     case FormProblemKind::kLookAlikeMarker:
-      text = std::string(words.formsLookAlikeMarker);
+    case FormProblemKind::kLookAlikeRadio:
+    case FormProblemKind::kLookAlikeBox:
+      text = lookAlikeText(problem.kind, at(0), words);
       break;
     case FormProblemKind::kDotsOnly:
       text = std::string(words.formsDotsOnly);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "explain/messages.h"
@@ -33,8 +34,10 @@ enum class FormProblemKind {
   kWordUnread,       // word 1 or word 3 of the item does not read
   kMetricsUnusable,  // width or spacing not finite, width not positive, spacing negative
   kEmptyZone,        // a glyph that no click reaches
-  kLookAlikeDate,    // full-width ［］: never filled
-  kLookAlikeMarker,  // full-width ＾ before o: no selection marker
+  kLookAlikeDate,    // ［］, [ ] or 「」: never filled
+  kLookAlikeMarker,  // ＾o, ^ｏ or ^O●: no selection marker
+  kLookAlikeRadio,   // 〇 (the kanji zero) for ○: no click flips it
+  kLookAlikeBox,     // ロ or 口 for □: no click flips it
   kDotsOnly,         // only ● as glyphs: not a form, no click flips it
 };
 
@@ -85,12 +88,18 @@ struct FormsReport {
 inline constexpr std::size_t kShownItems = 200;
 inline constexpr std::size_t kShownProblems = 200;
 
-// The full-width look-alikes of "[]" and of the "^o" of a marker in a line,
-// at its character starts: an input method types ［ ］ and ＾お for them,
-// and neither is filled nor read.
+// What an input method offers in place of the characters of a form, as
+// the line's text holds them (UTF-8, the first of each; empty: none). None
+// of them is filled or flipped. A 〇, ロ or 口 counts only where it stands
+// as a glyph would, beside the glyphs it copies or another of its kind, so
+// that 〇〇株式会社, ロゴ and 窓口 are words.
 struct LookAlikes {
-  bool date = false;    // ［］, ［ or [ closed by ］, or an empty 「」
-  bool marker = false;  // ＾ before o, ｏ or お, or ^ before ｏ or お
+  std::string date;    // ［］, ［ ］, [ ］, [ ] or an empty 「」 for []
+  std::string marker;  // ＾o, ＾お, ^ｏ, ^お or ^O● for ^o
+  std::string radio;   // 〇 for ○
+  std::string box;     // ロ or 口 for □
+  // Each one found, with its kind, in the order above.
+  std::vector<std::pair<FormProblemKind, std::string_view>> each() const;
 };
 LookAlikes lookAlikesOf(std::string_view line);
 
@@ -105,6 +114,9 @@ std::string formsText(const FormsReport& report, Language language);
 // Word 1 or word 3 of the text item at line number that does not read, as
 // a problem; nullopt where both read.
 std::optional<FormProblem> headWordProblem(std::string_view line, std::size_t number);
+
+// A look-alike as a sentence, with what to type instead.
+std::string lookAlikeText(FormProblemKind kind, std::string_view found, const Messages& words);
 
 // One problem as a sentence, with what to do; stop: the report's.
 std::string problemText(const FormProblem& problem, const std::optional<FormStop>& stop,

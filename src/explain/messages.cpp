@@ -79,13 +79,20 @@ constexpr Messages kEnglish = {
     .noFormNoDate =
         "  holds glyphs: no radio button or check box (○, ◯, □, ■), and no []: it is written as "
         "it is",
+    .note = "  note: {0}",
     .lookAlikeDate =
-        "  note: a full-width ［ ］ or an empty 「」 stands here; it gets no date: type [] "
-        "half-width (with the "
-        "input method off)",
+        "the item holds {0}, which never gets the date: only a half-width [] with nothing inside "
+        "does; type [] with the input method off",
     .lookAlikeMarker =
-        "  note: a full-width ＾, ｏ or お stands where a selection marker ^o● would; it is no "
-        "marker: type ^o half-width",
+        "the item holds {0} where a selection marker ^o● would stand, and it is no marker; type ^o "
+        "half-width, in small letters",
+    .lookAlikeRadio =
+        "the item holds {0}, the kanji for zero, where a radio button ○ would stand; no click "
+        "flips it: choose the symbol ○ among the input method's candidates for まる",
+    .lookAlikeBox =
+        "the item holds {0} (the katakana ro or the kanji for mouth) where a check box □ would "
+        "stand; no click flips it: choose the symbol □ among the input method's candidates for "
+        "しかく",
     .written = "  written: {0}",
     .form = "  holds glyphs: yes, so its characters are laid out",
     .metrics = "  size class {0}, alignment {1} ({4}): width {2}, spacing {3}",
@@ -178,13 +185,6 @@ constexpr Messages kEnglish = {
     .formsEmptyZone =
         "{0} ({1} character, x = {2}) cannot be clicked: its zone, up to x = {3}, is empty, as a "
         "later glyph does not start right of it",
-    .formsLookAlikeDate =
-        "the item holds a full-width ［ ］ or an empty 「」, which never gets the date; type [] "
-        "half-width "
-        "(with the input method off)",
-    .formsLookAlikeMarker =
-        "the item holds a full-width ＾, ｏ or お where a selection marker ^o● would "
-        "stand; it is no marker; type ^o half-width",
     .formsDotsOnly =
         "the item's only glyph is ●, which makes no form: no click flips it; use ○ for a "
         "radio button",
@@ -326,13 +326,20 @@ constexpr Messages kJapanese = {
     .noFormNoDate =
         "  記号: ラジオボタンもチェックボックス（○、◯、□、■）も [] "
         "もないので、そのまま書き出します",
+    .note = "  注意: {0}",
     .lookAlikeDate =
-        "  注意: 全角の ［ ］ か、空の 「」 "
-        "があります。日付は入りません。日本語入力をオフにして、半角の [] を"
-        "入力してください",
+        "{0} があります。ここには日付が入りません（日付が入るのは、中に何もない半角の [] "
+        "だけです）。日本語入力をオフにして [] を入力してください",
     .lookAlikeMarker =
-        "  注意: 選択の印 ^o● の所に全角の ＾、ｏ、お があります。印になりません。半角の ^o を"
-        "入力してください",
+        "選択の印 ^o● の所に {0} があります。印になりません。半角小文字の ^o を入力してください",
+    .lookAlikeRadio =
+        "{0}（漢数字のゼロ）があります。ラジオボタンの ○ "
+        "ではないので、クリックしても切り替わりません。「まる」の変換候補から記号の ○ "
+        "を選んでください",
+    .lookAlikeBox =
+        "{0}（カタカナの「ロ」か漢字の「口」）があります。チェックボックスの □ "
+        "ではないので、クリックしても切り替わりません。「しかく」の変換候補から記号の □ "
+        "を選んでください",
     .written = "  書き出し: {0}",
     .form = "  記号: あり。各文字の位置を求めます",
     .metrics = "  文字種 {0}、文字寄せ {1}（{4}）: 文字幅 {2}、文字間隔 {3}",
@@ -422,13 +429,6 @@ constexpr Messages kJapanese = {
         "{0}（{1}、x = "
         "{2}）はクリックできません。後ろの記号がその右から始まらないため、クリック範囲（x = {3} "
         "まで）が空です",
-    .formsLookAlikeDate =
-        "全角の ［ ］ か、空の 「」 "
-        "があります。ここには日付が入りません。日本語入力をオフにして、半角の [] "
-        "を入力してください",
-    .formsLookAlikeMarker =
-        "選択の印 ^o● の所に全角の ＾、ｏ、お があります。印になりません。半角の ^o "
-        "を入力してください",
     .formsDotsOnly =
         "記号が ● "
         "だけなので、フォームになりません。クリックしても切り替わりません。ラジオボタンには ○ "

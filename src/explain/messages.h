@@ -23,8 +23,8 @@ struct Messages {
       noteUnknownName, noteUnknownStyle, noteOutsideDate, dateStyleNone, settingsHiddenExtension,
       settingsElsewhere;
   std::string_view clickX, clickNone, clickUnread, notReadBefore, widthTable, spacingTable, none;
-  std::string_view line, noForm, noFormNoDate, lookAlikeDate, lookAlikeMarker, written, form,
-      metrics, head, headDetail, blank, click, cells;
+  std::string_view line, noForm, noFormNoDate, note, lookAlikeDate, lookAlikeMarker, lookAlikeRadio,
+      lookAlikeBox, written, form, metrics, head, headDetail, blank, click, cells;
   std::string_view glyph, hitMark, zone, zoneOpen, leftOut;
   std::string_view hit, alreadySelected, noHit, nanClick, noGlyph, noClick, nanGlyphs, clickLeft,
       clickOnEdge;
@@ -37,8 +37,7 @@ struct Messages {
       formsGlyphUnreached, formsMoreItems, formsStops, formsStopsAll, formsStopsLater,
       formsClickUnread, formsAlignmentUnread, formsNoEntry, formsNoTable, formsEntryUnread,
       formsCn0Unread, formsClassUnread, formsWordUnread, formsFirst, formsThird,
-      formsMetricsUnusable, formsEmptyZone, formsLookAlikeDate, formsLookAlikeMarker, formsDotsOnly,
-      formsSvgTitle;
+      formsMetricsUnusable, formsEmptyZone, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone,
       answerUnchangedAlone, twoFiles, badLanguage, cannotRead, cannotWrite, cannotWriteBecause,
       missing, missingHere, folder, unreadable, svgOverInput, svgOverOther, svgOverExchange,
