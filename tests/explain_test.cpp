@@ -878,6 +878,39 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
   EXPECT_EQ(runIn(temp_.path(), tool_ + " --forms", temp_.path() / "console"), 2);
 }
 
+// Metrics and head words that overflow or are not numbers: every zone is
+// printed as the tool acts (a glyph no click reaches is said to be so, never
+// a zone with a NaN end), and a head x that is not finite is blamed on the
+// item's numbers.
+TEST_F(ExplainTest, ZonesOfMetricsThatOverflow) {
+  const struct {
+    const char* metrics;
+    const char* head;
+    std::vector<const char*> says;
+  } table[] = {
+      {"cn0 1e308 0 1e308",
+       "0 0 0",
+       {"1  ○  0  glyph  zone (0, ...)  <- hit", "3  ○  inf  glyph  no click reaches it"}},
+      {"cn0 -1e308 0 1e308", "0 0 0", {"3  ○  NaN  glyph  no click reaches it"}},
+      {"cn0 1 0 -inf",
+       "0 0 0",
+       {"1  ○  NaN  glyph  no click reaches it", "3  ○  -inf  glyph  zone (-inf, ...)  <- hit"}},
+      {"cn0 inf 0 0", "0 0 0", {"lies left of every glyph (the leftmost starts at x = inf;"}},
+      {"cn1",
+       "inf 0 0",
+       {"no hit: the item starts at x = inf, from its first number \"inf\" and its third \"0\""}},
+      {"cn1", "1 0 nan", {"no hit: the item starts at x = NaN, from its first number \"1\""}},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.metrics);
+    const std::string text = explain(sj(std::string("hp1ch 5 0\nhcw 2\nhcd 0\ncc2\n") +
+                                        row.metrics + "\nch " + row.head + " 0 \"○A○B\n"));
+    for (const char* says : row.says) EXPECT_NE(text.find(says), std::string::npos) << text;
+    for (const char* never : {"-nan", "(NaN", "NaN]", "x = NaN;"})
+      EXPECT_EQ(text.find(never), std::string::npos) << never << text;
+  }
+}
+
 // A click record that does not read, after other problems: the problems in
 // line order, the click record's saying that nothing is written and a later
 // stop saying it comes once that line is mended; the picture keeps the rows

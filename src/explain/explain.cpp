@@ -261,11 +261,11 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
   const std::size_t s = textStart(edited);
   auto walk = [&] { return CellWalk(edited, s, layout.metrics, layout.headX); };
 
-  // First the whole item: its size, its end and its first glyph.
+  // First the whole item: its size, its end and its leftmost glyph.
   std::size_t total = 0;
   double end = 0;
-  std::optional<double> firstGlyph;
-  bool anyNumber = false;
+  bool anyGlyph = false;
+  std::optional<double> leftmost;  // the least left x of a glyph that is a number
   bool onEdge = false;  // the click on a glyph's left edge
   // The first glyph right of the click: with the hit, the ones a user
   // looks for.
@@ -276,9 +276,9 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
     for (CharCell cell; cells.next(cell); ++total) {
       end = cell.leftX + widthOf(cell, layout.metrics);
       if (glyphOf(cell.bytes) == nullptr) continue;
-      if (!firstGlyph) firstGlyph = cell.leftX;
+      anyGlyph = true;
       if (!rightOfClick && !(clickX > cell.leftX)) rightOfClick = total;
-      anyNumber |= !std::isnan(cell.leftX);
+      if (!std::isnan(cell.leftX) && (!leftmost || cell.leftX < *leftmost)) leftmost = cell.leftX;
       onEdge |= clickX == cell.leftX;
     }
   }
@@ -333,6 +333,10 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
     const Glyph* glyph = glyphOf(cell.bytes);
     const double zoneEnd = glyph != nullptr ? zoneEndOf(i) : end;
     const bool open = zoneEnd == std::numeric_limits<double>::infinity();
+    // No click reaches it: no left x right of its own comes after it, or
+    // its own is not a number or infinite.
+    const bool unreached =
+        !(zoneEnd > cell.leftX) || cell.leftX == std::numeric_limits<double>::infinity();
     if (hit.found() && i == hit.cell)
       hitAt = static_cast<std::size_t>(cell.bytes.data() - edited.data());
     if (!shown(i, glyph != nullptr)) {
@@ -350,8 +354,9 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
     text += "  " + formatNumber(cell.leftX);
     if (glyph != nullptr) {
       text += "  " + std::string(words_.glyph) + "  " +
-              (open ? fill(words_.zoneOpen, {formatNumber(cell.leftX)})
-                    : fill(words_.zone, {formatNumber(cell.leftX), formatNumber(zoneEnd)}));
+              (unreached ? std::string(words_.zoneNone)
+               : open    ? fill(words_.zoneOpen, {formatNumber(cell.leftX)})
+                         : fill(words_.zone, {formatNumber(cell.leftX), formatNumber(zoneEnd)}));
     }
     if (hit.found() && i == hit.cell) text += "  " + std::string(words_.hitMark);
     say(text);
@@ -374,13 +379,18 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
       reason = words_.noClick;
     } else if (std::isnan(*picture_.clickX)) {
       reason = words_.nanClick;
-    } else if (!firstGlyph) {
+    } else if (!anyGlyph) {
       reason = words_.noGlyph;
-    } else if (!anyNumber) {
+    } else if (!std::isfinite(layout.headX)) {
+      const HeadWords head = headWords(edited);
+      reason = fill(words_.headNotFinite,
+                    {formatNumber(layout.headX), toUtf8(cp932Prefix(head.one, 40)),
+                     toUtf8(cp932Prefix(head.three, 40))});
+    } else if (!leftmost) {
       reason = words_.nanGlyphs;
     } else {
       reason = fill(onEdge ? words_.clickOnEdge : words_.clickLeft,
-                    {formatNumber(*picture_.clickX), formatNumber(*firstGlyph)});
+                    {formatNumber(*picture_.clickX), formatNumber(*leftmost)});
     }
     say(fill(words_.noHit, {reason}));
   }

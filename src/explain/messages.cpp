@@ -105,6 +105,7 @@ constexpr Messages kEnglish = {
     .hitMark = "<- hit",
     .zone = "zone ({0}, {1}]",
     .zoneOpen = "zone ({0}, ...)",
+    .zoneNone = "no click reaches it",
     .leftOut = "  ... {0} characters left out (--all shows every one)",
     .hit = "  hit: {0} at x = {1}, {2} character, written {3}",
     .alreadySelected =
@@ -113,13 +114,16 @@ constexpr Messages kEnglish = {
     .nanClick = "the click x is not a number",
     .noGlyph = "the text holds no glyph (the one in the line stands before the text)",
     .noClick = "no click record (the click x is the default -100000)",
+    .headNotFinite =
+        "the item starts at x = {0}, from its first number \"{1}\" and its third \"{2}\": no "
+        "click reaches a glyph there; write numbers of a drawing's size in both",
     .nanGlyphs = "the glyphs' left x are not numbers",
     .clickLeft =
-        "the click at x = {0} lies left of every glyph (the first glyph starts at x = {1}; a hit "
+        "the click at x = {0} lies left of every glyph (the leftmost starts at x = {1}; a hit "
         "needs the click strictly right of it)",
     .clickOnEdge =
         "the click at x = {0} lies exactly on a glyph's left edge, and left of every other "
-        "glyph's (the first glyph starts at x = {1}; a hit needs the click strictly right of it)",
+        "glyph's (the leftmost starts at x = {1}; a hit needs the click strictly right of it)",
     .alignStart = "start",
     .alignCentre = "centre",
     .alignEnd = "end",
@@ -352,6 +356,7 @@ constexpr Messages kJapanese = {
     .hitMark = "<- 切り替え",
     .zone = "{0} より右、{1} までをクリックすると切り替わります",
     .zoneOpen = "{0} より右をクリックすると切り替わります",
+    .zoneNone = "どこをクリックしても切り替わりません",
     .leftOut = "  …（{0} 文字を省略しました。--all ですべて表示します）",
     .hit = "  切り替え: {2}の {0}（x = {1}）。r_temp.txt では {3} になります",
     .alreadySelected =
@@ -360,13 +365,16 @@ constexpr Messages kJapanese = {
     .nanClick = "クリック位置の x が数値ではありません",
     .noGlyph = "文字列に記号がありません（記号は文字列より前にあります）",
     .noClick = "クリック位置の行がありません（x は既定の -100000 です）",
+    .headNotFinite =
+        "この文字の先頭の x が {0} です（1 つ目の数値「{1}」と 3 つ目の数値「{2}」から求めます）。"
+        "ここではどこをクリックしても記号に届きません。どちらも図面の大きさに合う数値にしてください",
     .nanGlyphs = "記号の左端の x が数値ではありません",
     .clickLeft =
-        "クリック位置 x = {0} は、どの記号よりも左です（最初の記号の左端は x = {1} です。"
+        "クリック位置 x = {0} は、どの記号よりも左です（いちばん左の記号の左端は x = {1} です。"
         "切り替えるには、それより右をクリックします）",
     .clickOnEdge =
-        "クリック位置 x = {0} は、記号の左端ちょうどで、ほかのどの記号よりも左です（最初の"
-        "記号の左端は x = {1} です。切り替えるには、それより右をクリックします）",
+        "クリック位置 x = {0} は、記号の左端ちょうどで、ほかのどの記号よりも左です（いちばん左"
+        "の記号の左端は x = {1} です。切り替えるには、それより右をクリックします）",
     .alignStart = "左",
     .alignCentre = "中央",
     .alignEnd = "右",

@@ -45,6 +45,7 @@ std::string utf8Shortened(std::string_view text, std::size_t most) {
 }
 
 std::string formatNumber(double value) {
+  if (std::isnan(value)) return "NaN";  // never "-nan"
   char buf[64];
   // Whole numbers as whole numbers in plain digits (-100000, not -1e+05),
   // up to 21 digits, so that every figure is written one way; the rest in
