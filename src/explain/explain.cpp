@@ -266,7 +266,7 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
   double end = 0;
   bool anyGlyph = false;
   std::optional<double> leftmost;  // the least left x of a glyph that is a number
-  bool onEdge = false;  // the click on a glyph's left edge
+  bool onEdge = false;             // the click on a glyph's left edge
   // The first glyph right of the click: with the hit, the ones a user
   // looks for.
   std::optional<std::size_t> rightOfClick;
@@ -383,9 +383,9 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
       reason = words_.noGlyph;
     } else if (!std::isfinite(layout.headX)) {
       const HeadWords head = headWords(edited);
-      reason = fill(words_.headNotFinite,
-                    {formatNumber(layout.headX), toUtf8(cp932Prefix(head.one, 40)),
-                     toUtf8(cp932Prefix(head.three, 40))});
+      reason =
+          fill(words_.headNotFinite, {formatNumber(layout.headX), toUtf8(cp932Prefix(head.one, 40)),
+                                      toUtf8(cp932Prefix(head.three, 40))});
     } else if (!leftmost) {
       reason = words_.nanGlyphs;
     } else {

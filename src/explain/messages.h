@@ -26,8 +26,8 @@ struct Messages {
   std::string_view line, noForm, noFormNoDate, note, lookAlikeDate, lookAlikeMarker, lookAlikeRadio,
       lookAlikeBox, written, form, metrics, head, headDetail, blank, click, cells;
   std::string_view glyph, hitMark, zone, zoneOpen, zoneNone, leftOut;
-  std::string_view hit, alreadySelected, noHit, nanClick, noGlyph, noClick, headNotFinite, nanGlyphs, clickLeft,
-      clickOnEdge;
+  std::string_view hit, alreadySelected, noHit, nanClick, noGlyph, noClick, headNotFinite,
+      nanGlyphs, clickLeft, clickOnEdge;
   std::string_view alignStart, alignCentre, alignEnd;
   std::string_view failed, cause;
   std::string_view svgTitle, svgNoClick, svgFailed, svgLine, svgBecomes, svgAxis, svgLeftOut,
