@@ -125,27 +125,30 @@ TEST_F(ExplainTest, SaysWhyNothingWasHit) {
 
 TEST_F(ExplainTest, NamesTheFailingLineAndLabel) {
   std::string text = explain(sj("hp1ch 9\nhq\nch 0 0 20 0 \"○A\n"));
-  EXPECT_NE(text.find("the run failed in pass 2 at line 3 under the label "
+  EXPECT_NE(text.find("the run stops at line 3, where the drawing program shows "
                       "\"文字幅と文字間隔を把握\": selecting width and spacing"),
             std::string::npos)
       << text;
   text = explain("hp1ch x\n");
-  EXPECT_NE(text.find("failed in pass 1 at line 1 under the label \"クリック位置把握\""),
+  EXPECT_NE(text.find("the run stops at once, at line 1, and the drawing program shows "
+                      "\"クリック位置把握\""),
             std::string::npos)
       << text;
   // The records that stand are named for what they are: the one that does
   // not read with its value, those after it as not read.
   text = explain("hp1ch abc\nhcw 2\nhcd 0.5\n");
-  EXPECT_EQ(text.find("click x: word 1 \"abc\" of line 1 (hp1ch) does not read as a number\n"
+  EXPECT_EQ(text.find("click x: the first number \"abc\" of line 1, the click record (hp1ch), "
+                      "does not read\n"
                       "width table: not read: the run stopped at line 1, before it\n"),
             0u)
       << text;
-  EXPECT_NE(text.find("  click x: word 1 \"abc\" of line 1 (hp1ch) does not read as a number"),
+  EXPECT_NE(text.find("none of the selected lines are written, so their text vanishes"),
             std::string::npos)
       << text;
   tool_ += " --lang ja";
   text = explain("hp1ch abc\nhcw 2\n");
-  EXPECT_NE(text.find("1 行目 hp1ch の 1 語目「abc」が数値として読めません"), std::string::npos)
+  EXPECT_NE(text.find("1 行目（クリック位置の行、hp1ch）の 1 つ目の数値「abc」が読めません"),
+            std::string::npos)
       << text;
 }
 
@@ -165,7 +168,7 @@ TEST_F(ExplainTest, TheSvgOfAFailedRunSaysSo) {
   std::string svg;
   explain("hp1ch abc\n", &svg);
   EXPECT_NE(svg.find("class=\"failed\""), std::string::npos) << svg;
-  EXPECT_NE(svg.find("the run failed in pass 1 at line 1"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("the run stops at line 1"), std::string::npos) << svg;
   explain(worked("3.4"), &svg);
   EXPECT_EQ(svg.find("class=\"failed\""), std::string::npos);
 }
@@ -176,19 +179,19 @@ TEST_F(ExplainTest, AFailedRunStillShowsWhatItRead) {
   EXPECT_NE(text.find("click x: 5\n"), std::string::npos) << text;
   EXPECT_NE(text.find("width table: [0] hcw [1] 2 [2] 3\n"), std::string::npos) << text;
   EXPECT_NE(text.find("spacing table: [0] hcd [1] 0 [2] 0\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("failed in pass 1 at line 4"), std::string::npos) << text;
+  EXPECT_NE(text.find("the run stops at once, at line 4"), std::string::npos) << text;
   // Pass two fails on line 5: the item before it is explained first.
   text = explain(sj("hp1ch 3.4\nhcw 2\nhcd 0.5\nch 0 0 20 0 \"○A\nch x 0 0 0 \"○\n"));
   const std::size_t item = text.find("line 4: ch 0 0 20 0 \"○A");
   const std::size_t failure =
-      text.find("failed in pass 2 at line 5 under the label \"先頭のx座標を把握\"");
+      text.find("the run stops at line 5, where the drawing program shows \"先頭のx座標を把握\"");
   EXPECT_NE(item, std::string::npos) << text;
   EXPECT_NE(failure, std::string::npos) << text;
   EXPECT_LT(item, failure);
   // A form item on line 1, before the header records that hold for it.
   text = explain(sj("ch 0 0 0 0 \"○\nhp1ch 1\nhcw 2\nhcd 0\ncc\n"));
   EXPECT_NE(text.find("click x: 1\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("failed in pass 2 at line 5"), std::string::npos) << text;
+  EXPECT_NE(text.find("the run stops at line 5,"), std::string::npos) << text;
 }
 
 TEST_F(ExplainTest, LongItemsShowTheirEdgesAndTheHit) {
@@ -843,7 +846,7 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
     int status = -1;
     std::string text = forms(sj(row.drawing), "en", status);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(text.find("problems, the first at line 7:"), std::string::npos) << text;
+    EXPECT_NE(text.find(", the first at line 7:"), std::string::npos) << text;
     EXPECT_NE(text.find(row.english), std::string::npos) << text;
     text = forms(sj(row.drawing), "ja", status);
     EXPECT_EQ(status, 1);
@@ -862,7 +865,7 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
   // Without problems: exit 0, every glyph with its zone, the last open.
   text = forms(sj(head + "ch 0 0 20 0 \"○A○B 日付[]\n"), "en", status);
   EXPECT_EQ(status, 0);
-  EXPECT_NE(text.find("forms: 1 form items, 2 glyphs, 1 date fields\nno problem found"),
+  EXPECT_NE(text.find("forms: 1 form item, 2 glyphs, 1 date field\nno problem found"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("  ○ (first, x = 0): a click in (0, 4] writes ○^o●\n"

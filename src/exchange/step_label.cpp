@@ -17,9 +17,9 @@ const std::array<StepInfo, kStepCount> kSteps = {{
     // クリック位置把握
     {Step::kClickRecord, "\x83\x4E\x83\x8A\x83\x62\x83\x4E\x88\xCA\x92\x75\x94\x63\x88\xAC", true,
      "looking for the click record",
-     "hp1ch whose word 1 is missing or not a number, or out of range (1e999, 1e-400)",
+     "the click record's first number (the click x) missing, no number, or out of range (1e999)",
      "クリック位置の行（hp1ch）を読んでいます",
-     "hp1ch の1番目の語（クリックの x）がないか、数値として読めないか、範囲外です"},
+     "クリック位置の行の 1 つ目の数値（クリックの x）がないか、読めないか、大きすぎます"},
     // 文字幅を配列に回収
     {Step::kWidthRecord, "\x95\xB6\x8E\x9A\x95\x9D\x82\xF0\x94\x7A\x97\xF1\x82\xC9\x89\xF1\x8E\xFB",
      true, "looking for the width record", "memory exhausted while storing the table",
@@ -31,8 +31,8 @@ const std::array<StepInfo, kStepCount> kSteps = {{
      "memory exhausted while storing the table; an alignment record cc without a "
      "digit as the file's first line",
      "文字間隔の行（hcd）を読んでいます",
-     "表を記憶する途中でメモリが不足しました。または、ファイルの1行目にある文字寄せの行（cc）に数字"
-     "がありません"},
+     "表を記憶する途中でメモリが不足しました。または、ファイルの 1 行目にある"
+     "文字寄せの行（cc）に数字がありません"},
     // 文字種観察
     {Step::kClassRecord, "\x95\xB6\x8E\x9A\x8E\xED\x8A\xCF\x8E\x40", true,
      "taking a size-class record", "memory exhausted", "文字種の行（cn）を読んでいます",
@@ -71,13 +71,13 @@ const std::array<StepInfo, kStepCount> kSteps = {{
      "the size class has no entry in hcw/hcd (or no table at all), the entry or a "
      "cn0 word is not a number, cn without a class digit",
      "文字幅と文字間隔を選んでいます",
-     "文字種に対応する値が hcw・hcd の表にない（表がない場合を含む）、値や cn0 の語が"
-     "数値として読めない、または cn の後に文字種の数字がありません"},
+     "文字種に対応する値が hcw・hcd の表にない（表がない場合を含む）、値や cn0 の数値が"
+     "読めない、または cn の後に文字種の数字がありません"},
     // 先頭のx座標を把握
     {Step::kHeadX, "\x90\xE6\x93\xAA\x82\xCC\x78\x8D\xC0\x95\x57\x82\xF0\x94\x63\x88\xAC", true,
-     "computing the head x", "word 1 or word 3 of a text item with glyphs missing or not a number",
+     "computing the head x", "an item with glyphs whose first or third number is no number",
      "文字列の先頭の x 座標を求めています",
-     "記号のある文字の行の1番目か3番目の語（ch を0番目とします）がないか、数値として読めません"},
+     "記号のある文字の、1 つ目か 3 つ目の数値がないか、数値として読めません"},
     // ^o●を除却
     {Step::kMarkerRemoval, "\x5E\x6F\x81\x9C\x82\xF0\x8F\x9C\x8B\x70", false,
      "removing selection markers", kNeverEn, "選択の印 ^o● を取り除いています", kNeverJa},
@@ -94,21 +94,21 @@ const std::array<StepInfo, kStepCount> kSteps = {{
     // 半角か全角か (with its blank; the byte position would follow)
     {Step::kWidthClassTest, "\x94\xBC\x8A\x70\x82\xA9\x91\x53\x8A\x70\x82\xA9\x20", false,
      "testing a character's width (a byte position follows the label)", kNeverEn,
-     "文字が1バイトか2バイトかを調べています（ラベルの後にバイト位置が付きます）", kNeverJa},
+     "文字が 1 バイトか 2 バイトかを調べています（ラベルの後にバイト位置が付きます）", kNeverJa},
     // 全角の場合
     {Step::kTwoByteStore, "\x91\x53\x8A\x70\x82\xCC\x8F\xEA\x8D\x87", false,
-     "storing a two-byte character", kNeverEn, "2バイト文字を記憶しています", kNeverJa},
+     "storing a two-byte character", kNeverEn, "2 バイト文字を記憶しています", kNeverJa},
     // 半角の場合は1バイト格納:: (p, s, the byte and the line would follow)
     {Step::kOneByteStore,
      "\x94\xBC\x8A\x70\x82\xCC\x8F\xEA\x8D\x87\x82\xCD\x31\x83\x6F\x83\x43\x83\x67\x8A"
      "\x69\x94\x5B\x3A\x3A",
      false, "storing a one-byte character (p, s, the byte and the line follow the label)", kNeverEn,
-     "1バイト文字を記憶しています（ラベルの後に位置、開始位置、バイト、行が付きます）", kNeverJa},
+     "1 バイト文字を記憶しています（ラベルの後に位置、開始位置、バイト、行が付きます）", kNeverJa},
     // 半角の場合は1バイトカウント
     {Step::kOneByteCounted,
      "\x94\xBC\x8A\x70\x82\xCC\x8F\xEA\x8D\x87\x82\xCD\x31\x83\x6F\x83\x43\x83\x67\x83"
      "\x4A\x83\x45\x83\x93\x83\x67",
-     false, "one-byte character stored", kNeverEn, "1バイト文字を数えました", kNeverJa},
+     false, "one-byte character stored", kNeverEn, "1 バイト文字を数えました", kNeverJa},
     // 文字列を1文字ずつ後ろからたどる
     {Step::kScanFromEnd,
      "\x95\xB6\x8E\x9A\x97\xF1\x82\xF0\x31\x95\xB6\x8E\x9A\x82\xB8\x82\xC2\x8C\xE3\x82"

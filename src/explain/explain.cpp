@@ -404,8 +404,11 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
 
 void Explainer::failed(int pass, std::size_t number, Step step) {
   say("");
-  say(fill(words_.failed, {std::to_string(pass), std::to_string(number),
-                           toUtf8(stepInfo(step).label), stepMeaning(step, options_.language)}));
+  // A click record that does not read stops the run before any line is
+  // written.
+  say(fill(pass == 1 ? words_.failedAtOnce : words_.failed,
+           {std::to_string(pass), std::to_string(number), toUtf8(stepInfo(step).label),
+            stepMeaning(step, options_.language)}));
   picture_.failure = fill(words_.svgFailed, {std::to_string(pass), std::to_string(number),
                                              toUtf8(stepInfo(step).label)});
   if (pass == 1 && step == Step::kClickRecord) {

@@ -67,7 +67,8 @@ constexpr Messages kEnglish = {
         "formtext.exe, {1}; move it there",
     .clickX = "click x: {0}",
     .clickNone = "click x: none (no click record)",
-    .clickUnread = "click x: word 1 \"{1}\" of line {0} (hp1ch) does not read as a number",
+    .clickUnread =
+        "click x: the first number \"{1}\" of line {0}, the click record (hp1ch), does not read",
     .notReadBefore = "{0}not read: the run stopped at line {1}, before it",
     .widthTable = "width table:",
     .spacingTable = "spacing table:",
@@ -106,7 +107,7 @@ constexpr Messages kEnglish = {
     .zone = "zone ({0}, {1}]",
     .zoneOpen = "zone ({0}, ...)",
     .zoneNone = "no click reaches it",
-    .leftOut = "  ... {0} characters left out (--all shows every one)",
+    .leftOut = "  ... {0} {0|character|characters} left out (--all shows every one)",
     .hit = "  hit: {0} at x = {1}, {2} character, written {3}",
     .alreadySelected =
         "  this radio button was selected already: it stays selected, and looks as it did",
@@ -128,23 +129,27 @@ constexpr Messages kEnglish = {
     .alignCentre = "centre",
     .alignEnd = "end",
     .failed =
-        "the run failed in pass {0} at line {1} under the label \"{2}\": {3}; this line and the "
-        "lines after it are not written",
+        "the run stops at line {1}, where the drawing program shows \"{2}\": {3}; this line and "
+        "the lines after it are not written, so their text vanishes from the drawing",
+    .failedAtOnce =
+        "the run stops at once, at line {1}, and the drawing program shows \"{2}\": {3}; none "
+        "of the selected lines are written, so their text vanishes from the drawing",
     .cause = "{0}; typical cause: {1}",
     .svgTitle = "formtext: click x = {0} (glyphs yellow, hit orange, click zones shaded)",
     .svgNoClick = "formtext: no click record (glyphs yellow, click zones shaded)",
     .svgFailed =
-        "the run failed in pass {0} at line {1} under the label \"{2}\": the picture shows what "
-        "it had read",
+        "the run stops at line {1}, where the drawing program shows \"{2}\": the picture shows "
+        "what it had read",
     .svgLine = "line {0}",
     .svgBecomes = "becomes {0}",
     .svgAxis = "x (drawing units)",
     .svgLeftOut = "{0} left out",
-    .svgMoreForms = "{0} more forms are not drawn",
-    .formsSummary = "forms: {0} form items, {1} glyphs, {2} date fields",
+    .svgMoreForms = "{0} more {0|form is|forms are} not drawn",
+    .formsSummary =
+        "forms: {0} form {0|item|items}, {1} {1|glyph|glyphs}, {2} date {2|field|fields}",
     .formsNoProblem = "no problem found: every glyph can be clicked",
-    .formsProblems = "{0} problems, the first at line {1}:",
-    .formsMoreProblems = "  ... and {0} more problems",
+    .formsProblems = "{0} {0|problem|problems}, the first at line {1}:",
+    .formsMoreProblems = "  ... and {0} more {0|problem|problems}",
     .formsProblemAt = "line {0}: {1}",
     .formsClick = "click x in this file: {0} (the zones do not depend on it)",
     .formsNoClick = "no click record: fine for a check, as the zones do not depend on it",
@@ -153,7 +158,8 @@ constexpr Messages kEnglish = {
     .formsGlyph = "  {0}: a click in ({1}, {2}] writes {3}",
     .formsGlyphOpen = "  {0}: a click anywhere right of x = {1} writes {2}",
     .formsGlyphUnreached = "  {0}: no click reaches it",
-    .formsMoreItems = "{0} more form items are not listed; their problems are counted above",
+    .formsMoreItems =
+        "{0} more form {0|item is|items are} not listed; their problems are counted above",
     .formsStops =
         "; the drawing program then shows the label \"{0}\", and the lines after it are not "
         "written",
@@ -320,7 +326,8 @@ constexpr Messages kJapanese = {
         " {1} だけです。そちらへ移してください",
     .clickX = "クリック位置 x: {0}",
     .clickNone = "クリック位置 x: なし（クリック位置の行がありません）",
-    .clickUnread = "クリック位置 x: {0} 行目 hp1ch の 1 語目「{1}」が数値として読めません",
+    .clickUnread =
+        "クリック位置 x: {0} 行目（クリック位置の行、hp1ch）の 1 つ目の数値「{1}」が読めません",
     .notReadBefore = "{0}読んでいません（{1} 行目で止まったため）",
     .widthTable = "文字幅の表:",
     .spacingTable = "文字間隔の表:",
@@ -380,14 +387,17 @@ constexpr Messages kJapanese = {
     .alignCentre = "中央",
     .alignEnd = "右",
     .failed =
-        "{0} 回目の読み込みの {1} 行目で、見出し「{2}」で止まりました: "
-        "{3}。この行から後は書き出されません",
+        "{1} 行目で止まります。作図ソフトには「{2}」と表示されます: {3}。この行から後は書き出され"
+        "ないので、図面から文字が消えます",
+    .failedAtOnce =
+        "最初に読む {1} 行目で止まります。作図ソフトには「{2}」と表示されます: {3}。選んだ文字は"
+        "どれも書き出されないので、図面から消えます",
     .cause = "{0}。主な原因: {1}",
     .svgTitle =
         "formtext: クリック位置 x = {0}（記号は黄色、切り替えた記号は橙、クリック範囲は網掛け）",
     .svgNoClick = "formtext: クリック位置の行がありません（記号は黄色、クリック範囲は網掛け）",
     .svgFailed =
-        "{0} 回目の読み込みの {1} 行目で「{2}」で止まりました。図は止まるまでに読んだ分です",
+        "{1} 行目で止まります（作図ソフトには「{2}」と表示されます）。図は止まるまでに読んだ分です",
     .svgLine = "{0} 行目",
     .svgBecomes = "→ {0}",
     .svgAxis = "x（図面の単位）",
@@ -518,14 +528,26 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
   std::string out;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
-    if (c == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
-        pattern[i + 1] <= '9') {
-      const std::size_t k = static_cast<std::size_t>(pattern[i + 1] - '0');
-      if (k < values.size()) out += values.begin()[k];
-      i += 2;
+    const bool field = c == '{' && i + 2 < pattern.size() && pattern[i + 1] >= '0' &&
+                       pattern[i + 1] <= '9' && (pattern[i + 2] == '}' || pattern[i + 2] == '|');
+    const std::size_t close = field ? pattern.find('}', i) : std::string_view::npos;
+    if (close == std::string_view::npos) {
+      out += c;
       continue;
     }
-    out += c;
+    const std::size_t k = static_cast<std::size_t>(pattern[i + 1] - '0');
+    const std::string_view value = k < values.size() ? values.begin()[k] : std::string_view();
+    if (pattern[i + 2] == '}') {
+      out += value;
+    } else {
+      // {k|one|many}: the word for one where value k is 1.
+      const std::string_view forms = pattern.substr(i + 3, close - i - 3);
+      const std::size_t bar = forms.find('|');
+      out += value == "1"                    ? forms.substr(0, bar)
+             : bar == std::string_view::npos ? std::string_view()
+                                             : forms.substr(bar + 1);
+    }
+    i = close;
   }
   return out;
 }

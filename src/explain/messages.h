@@ -14,7 +14,8 @@ namespace formtext {
 
 enum class Language { kEnglish, kJapanese };
 
-// Patterns take their values as {0}, {1}, ... in any order.
+// Patterns take their values as {0}, {1}, ... in any order; {0|one|many}
+// is the word for one where value 0 is "1", else the word for many.
 struct Messages {
   std::string_view warnBom, warnUtf8, warnUtf16, warnBinary, warnEmpty, warnCrOnly, warnBytes;
   std::string_view dateStyle, dateStyleDefault, dateStyleFallback, settingsUnreadable,
@@ -29,7 +30,7 @@ struct Messages {
   std::string_view hit, alreadySelected, noHit, nanClick, noGlyph, noClick, headNotFinite,
       nanGlyphs, clickLeft, clickOnEdge;
   std::string_view alignStart, alignCentre, alignEnd;
-  std::string_view failed, cause;
+  std::string_view failed, failedAtOnce, cause;
   std::string_view svgTitle, svgNoClick, svgFailed, svgLine, svgBecomes, svgAxis, svgLeftOut,
       svgMoreForms;
   std::string_view formsSummary, formsNoProblem, formsProblems, formsMoreProblems, formsProblemAt,
@@ -46,7 +47,8 @@ struct Messages {
 
 const Messages& messagesFor(Language language);
 
-// pattern with {k} replaced by values[k].
+// pattern with {k} replaced by values[k], and {k|one|many} by one of its
+// words.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // What an alignment value means: start, centre or end of the extent.
