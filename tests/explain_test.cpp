@@ -106,6 +106,37 @@ TEST_F(ExplainTest, TheWorkedExample) {
   EXPECT_NE(text.find("hit: ○ at x = 4, third character"), std::string::npos) << text;
 }
 
+// The explanation opens with what the click does, in the user's words:
+// each glyph it flips, the dates, where the run stops; the records after.
+TEST_F(ExplainTest, OpensWithWhatTheClickDoes) {
+  const std::string example = readFile(std::getenv("FORMTEXT_EXAMPLE"));
+  std::string text = explain(example);
+  const std::string date = text.substr(text.find("gets the date ") + 14, 10);
+  EXPECT_EQ(text.find("what this click does (click x = 17.5; 5 text items, 3 of them forms):\n"
+                      "  line 7: ○ (eighth character) becomes ○^o●\n"
+                      "  line 8: □ (eighth character) becomes ■\n"
+                      "  lines 9, 12: [] gets the date " +
+                      date.substr(0, date.find('\n')) +
+                      "\n(the details of each line, and the records the drawing program wrote, "
+                      "follow)\n\nclick x: 17.5\n"),
+            0u)
+      << text;
+  text = explain(sj("hp1ch 1\nhcw 2\nhcd 0\nch 0 0 0 0 \"○^o●A ○B\nlc 1\ncn4\nch 0 0 0 0 \"□\n"));
+  EXPECT_EQ(text.find("what this click does (click x = 1; 1 text item, 1 of them a form):\n"
+                      "  line 4: ○ (first character) is selected already, so nothing changes\n"
+                      "  the run stops at line 7: the drawing program shows \"文字幅と文字間隔を"
+                      "把握\", and the text from that line on vanishes\n"),
+            0u)
+      << text;
+  tool_ += " --lang ja";
+  text = explain(sj("hp1ch x\nch 0 0 0 0 \"○\n"));
+  EXPECT_EQ(text.find("このクリックで変わること（クリック位置 x = なし、文字 0 個のうちフォーム 0 "
+                      "個）:\n  最初に読む 1 行目で止まります。作図ソフトには「クリック位置把握」と"
+                      "表示され、選んだ文字はどれも図面から消えます\n"),
+            0u)
+      << text;
+}
+
 TEST_F(ExplainTest, SaysWhyNothingWasHit) {
   // Left of every glyph, or exactly on the first one's left edge: said
   // which.
@@ -137,10 +168,10 @@ TEST_F(ExplainTest, NamesTheFailingLineAndLabel) {
   // The records that stand are named for what they are: the one that does
   // not read with its value, those after it as not read.
   text = explain("hp1ch abc\nhcw 2\nhcd 0.5\n");
-  EXPECT_EQ(text.find("click x: the first number \"abc\" of line 1, the click record (hp1ch), "
+  EXPECT_NE(text.find("\nclick x: the first number \"abc\" of line 1, the click record (hp1ch), "
                       "does not read\n"
                       "width table: not read: the run stopped at line 1, before it\n"),
-            0u)
+            std::string::npos)
       << text;
   EXPECT_NE(text.find("none of the selected lines are written, so their text vanishes"),
             std::string::npos)
@@ -500,8 +531,8 @@ TEST_F(ExplainTest, RedirectedTextReadsRightWhereItGoes) {
   ASSERT_EQ(runIn(temp_.path(), tool_ + " --lang ja", temp_.path() / "console"), 0);
   const std::string raw = readFile(temp_.path() / "console");
   const std::string first = std::getenv("FORMTEXT_UNDER_WINE") != nullptr
-                                ? sj("クリック位置 x: 17.5\r\n")
-                                : std::string("クリック位置 x: 17.5\n");
+                                ? sj("このクリックで変わること（クリック位置 x = 17.5")
+                                : std::string("このクリックで変わること（クリック位置 x = 17.5");
   EXPECT_EQ(raw.find(first), 0u) << raw.substr(0, 80);
   ASSERT_EQ(runIn(temp_.path(), tool_ + " --lang ja --out explained.txt", temp_.path() / "console"),
             0);
@@ -511,7 +542,7 @@ TEST_F(ExplainTest, RedirectedTextReadsRightWhereItGoes) {
   EXPECT_EQ(said, "説明を explained.txt に書きました\n");
   const std::string saved = readFile(temp_.path() / "explained.txt");
   EXPECT_EQ(saved.find("\xEF\xBB\xBF"
-                       "クリック位置 x: 17.5\r\n"),
+                       "このクリックで変わること（クリック位置 x = 17.5"),
             0u)
       << saved.substr(0, 80);
   std::size_t bare = 0;
@@ -543,8 +574,11 @@ TEST_F(ExplainTest, SpeaksTheUsersLanguage) {
   tool_ = tool + " --lang ja";
   std::string svg;
   std::string text = explain(input, &svg);
-  EXPECT_EQ(text.find("クリック位置 x: 17.5\n文字幅の表: [0] hcw [1] 2 [2] 3 [3] 4\n"), 0u) << text;
-  EXPECT_NE(text.find("  切り替え: 8 文字目の ○（x = 16.5）。r_temp.txt では ○^o● になります"),
+  EXPECT_EQ(text.find("このクリックで変わること（クリック位置 x = 17.5"), 0u) << text;
+  EXPECT_NE(text.find("\nクリック位置 x: 17.5\n文字幅の表: [0] hcw [1] 2 [2] 3 [3] 4\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  切り替え: 8 文字目の ○（x = 16.5）。クリックすると ○^o● になります"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("     8  ○  16.5  記号  16.5 より右、23 までをクリックすると切り替わります  "
@@ -553,18 +587,18 @@ TEST_F(ExplainTest, SpeaksTheUsersLanguage) {
       << text;
   EXPECT_NE(svg.find("x（図面の単位）"), std::string::npos);
   tool_ = tool + " --lang en";
-  EXPECT_EQ(explain(input).find("click x: 17.5\n"), 0u);
+  EXPECT_EQ(explain(input).find("what this click does (click x = 17.5"), 0u);
   // Without --lang, the user's language: on Windows the UI language, which
   // a test under Wine cannot set; elsewhere the locale variables.
   if (std::getenv("FORMTEXT_UNDER_WINE") != nullptr) return;
   tool_ = "LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 " + tool;
-  EXPECT_EQ(explain(input).find("クリック位置 x: 17.5\n"), 0u);
+  EXPECT_EQ(explain(input).find("このクリックで変わること（クリック位置 x = 17.5"), 0u);
   tool_ = "LC_ALL= LANG=C LC_MESSAGES=ja_JP.UTF-8 " + tool;
-  EXPECT_EQ(explain(input).find("クリック位置 x: 17.5\n"), 0u);
+  EXPECT_EQ(explain(input).find("このクリックで変わること（クリック位置 x = 17.5"), 0u);
   tool_ = "LC_ALL=C LC_MESSAGES=ja_JP.UTF-8 " + tool;
-  EXPECT_EQ(explain(input).find("click x: 17.5\n"), 0u);
+  EXPECT_EQ(explain(input).find("what this click does (click x = 17.5"), 0u);
   tool_ = "LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 " + tool + " --lang en";
-  EXPECT_EQ(explain(input).find("click x: 17.5\n"), 0u);
+  EXPECT_EQ(explain(input).find("what this click does (click x = 17.5"), 0u);
 }
 
 // The hostile files of the black-box cases end, and within bounds.

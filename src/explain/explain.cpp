@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "exchange/line_reader.h"
+#include "explain/click_summary.h"
 #include "explain/forms.h"
 #include "platform/platform.h"
 #include "text/byte_classes.h"
@@ -81,6 +82,11 @@ std::string encodingWarning(const EncodingCheck& check, const Messages& words) {
   if (check.firstBadLine() != 0)
     return fill(words.warnBytes, {std::to_string(check.firstBadLine())});
   return {};
+}
+
+void Explainer::summary(const ClickSummary& summary) {
+  out_ += summaryText(summary, options_.language);
+  say("");
 }
 
 void Explainer::warn(const EncodingCheck& check) {
@@ -248,9 +254,7 @@ void Explainer::lineDone(std::size_t number, PaddedView padded, const TextState&
             [&edited](std::string_view piece) { edited.append(piece); });
   const std::size_t hitAt = explainForm(number, edited, result);
   // A click on the radio button that is selected already changes nothing.
-  if (result.hit.found() && result.hit.glyph->flipped == kRadioSelected &&
-      line.substr(result.hit.at + kGlyphBytes).starts_with(kSelectedMarker))
-    say(words_.alreadySelected);
+  if (selectedAlready(line, result.hit)) say(words_.alreadySelected);
   if (result.hit.found()) edited.replace(hitAt, 2, result.hit.glyph->flipped);
   say(fill(words_.written, {quoted(edited, whole, words_)}));
 }
@@ -424,6 +428,9 @@ void Explainer::failedLine(std::string_view line) {
 
 void explainSource(ByteSource& source, std::size_t limit, const DateSource& today,
                    Explainer& explainer, DateStyle style) {
+  // What the click does first, for the person who clicked.
+  explainer.summary(summariseClick(source, limit, today, style));
+  source.rewind();
   DiscardSink sink;
   exchangeSource(source, limit, today, sink, &explainer, style);
   // A text item whose word 1 or 3 did not read: which, and its value, from

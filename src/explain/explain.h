@@ -20,6 +20,7 @@
 
 #include "exchange/exchange_run.h"
 #include "exchange/settings.h"
+#include "explain/click_summary.h"
 #include "explain/encoding_check.h"
 #include "explain/messages.h"
 #include "explain/shown.h"
@@ -63,6 +64,8 @@ class Explainer : public RunObserver {
 
   // Warnings about the file's encoding, before the run.
   void warn(const EncodingCheck& check);
+  // What the click does, before the records and lines.
+  void summary(const ClickSummary& summary);
   // The date style in use and where it came from, said with the header,
   // and at once a warning for a settings file that could not be used.
   void settingsUsed(const Settings& settings);

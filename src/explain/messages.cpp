@@ -5,6 +5,25 @@ namespace formtext {
 namespace {
 
 constexpr Messages kEnglish = {
+    .summaryHead =
+        "what this click does (click x = {0}; {1} text {1|item|items}, {2} of them {2|a "
+        "form|forms}):",
+    .summaryNoClick = "none",
+    .summaryFlip = "  line {0}: {1} ({2} character) becomes {3}",
+    .summaryAlready = "  line {0}: {1} ({2} character) is selected already, so nothing changes",
+    .summaryMore = "  ... and {0} more {0|glyph|glyphs}",
+    .summaryNoFlip = "  no glyph flips (the lines below say why)",
+    .summaryDates = "  {2|line|lines} {0}: [] gets the date {1}",
+    .summaryListed = ", ",
+    .summaryMoreLines = " and {0} more",
+    .summaryStops =
+        "  the run stops at line {0}: the drawing program shows \"{1}\", and the text from that "
+        "line on vanishes",
+    .summaryStopsAtOnce =
+        "  the run stops at once, at line {0}: the drawing program shows \"{1}\", and every "
+        "selected text vanishes",
+    .summaryFollows =
+        "(the details of each line, and the records the drawing program wrote, follow)",
     .warnBom =
         "warning: this file starts with a UTF-8 byte-order mark, so it looks like UTF-8; "
         "the host writes code page 932 (Shift_JIS). Save it again as Shift_JIS (in Notepad: "
@@ -262,6 +281,23 @@ constexpr Messages kEnglish = {
 };
 
 constexpr Messages kJapanese = {
+    .summaryHead =
+        "このクリックで変わること（クリック位置 x = {0}、文字 {1} 個のうちフォーム {2} 個）:",
+    .summaryNoClick = "なし",
+    .summaryFlip = "  {0} 行目: {2}の {1} が {3} になります",
+    .summaryAlready = "  {0} 行目: {2}の {1} はすでに選ばれているので、変わりません",
+    .summaryMore = "  ほかに {0} 個の記号が切り替わります",
+    .summaryNoFlip = "  切り替わる記号はありません（理由は下の各行をご覧ください）",
+    .summaryDates = "  {0} 行目: [] に日付 {1} が入ります",
+    .summaryListed = "、",
+    .summaryMoreLines = " ほか {0} 行",
+    .summaryStops =
+        "  {0} "
+        "行目で止まります。作図ソフトには「{1}」と表示され、その行から後の文字は図面から消えます",
+    .summaryStopsAtOnce =
+        "  最初に読む {0} "
+        "行目で止まります。作図ソフトには「{1}」と表示され、選んだ文字はどれも図面から消えます",
+    .summaryFollows = "（以下は各行の詳しい説明と、作図ソフトが書いた記録です）",
     .warnBom =
         "注意: このファイルは先頭に UTF-8 の BOM があり、UTF-8 のようです。"
         "作図ソフトはコードページ 932（Shift_JIS）で書きます。Shift_JIS で保存し直すか"
@@ -365,7 +401,7 @@ constexpr Messages kJapanese = {
     .zoneOpen = "{0} より右をクリックすると切り替わります",
     .zoneNone = "どこをクリックしても切り替わりません",
     .leftOut = "  …（{0} 文字を省略しました。--all ですべて表示します）",
-    .hit = "  切り替え: {2}の {0}（x = {1}）。r_temp.txt では {3} になります",
+    .hit = "  切り替え: {2}の {0}（x = {1}）。クリックすると {3} になります",
     .alreadySelected =
         "  このボタンはすでに選ばれています。選ばれたままなので、見た目は変わりません",
     .noHit = "  切り替えなし: {0}",

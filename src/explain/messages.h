@@ -17,6 +17,9 @@ enum class Language { kEnglish, kJapanese };
 // Patterns take their values as {0}, {1}, ... in any order; {0|one|many}
 // is the word for one where value 0 is "1", else the word for many.
 struct Messages {
+  std::string_view summaryHead, summaryNoClick, summaryFlip, summaryAlready, summaryMore,
+      summaryNoFlip, summaryDates, summaryListed, summaryMoreLines, summaryStops,
+      summaryStopsAtOnce, summaryFollows;
   std::string_view warnBom, warnUtf8, warnUtf16, warnBinary, warnEmpty, warnCrOnly, warnBytes;
   std::string_view dateStyle, dateStyleDefault, dateStyleFallback, settingsUnreadable,
       settingsTooLarge, settingsUnknownStyle, settingsWrongSection, settingsUtf16, settingsLine,
