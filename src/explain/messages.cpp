@@ -187,20 +187,19 @@ constexpr Messages kEnglish = {
         "written",
     .formsStopsLater = "; once line {1} is mended, a click stops here too, under the label \"{0}\"",
     .formsClickUnread =
-        "word 1 of the click record, \"{0}\", does not read as a number; the drawing program must "
-        "write the click x as a number",
+        "the first number of the click position, \"{0}\", does not read; the drawing program "
+        "writes it, so start the command again with a click on the drawing",
     .formsAlignmentUnread =
-        "the alignment record \"{0}\" has no digit after cc; write cc0 (start), cc1 (centre) or "
-        "cc2 (end)",
+        "the alignment line \"{0}\" has no digit after cc; in the drawing program, choose the "
+        "text's alignment (start, centre or end) again",
     .formsNoEntry =
-        "size class {1} (of \"{0}\") has no entry in the {2} table, whose entries are 1 to {3}; "
-        "choose a size class the table has, or add its entry",
+        "size class (文字種) {1} of \"{0}\" has no entry in the {2} table, which has 1 to {3}; "
+        "in the drawing program, give the item a size class from 1 to {3}",
     .formsNoTable =
         "size class {1} (of \"{0}\") has no entry: the file has no {2} table; the drawing "
         "program must write one",
     .formsEntryUnread = "entry {1} of the {0} table, \"{2}\", does not read as a number",
-    .formsCn0Unread =
-        "word {1} of the size-class record \"{0}\", \"{2}\", does not read as a number",
+    .formsCn0Unread = "number {1} of the size-class line \"{0}\", \"{2}\", does not read",
     .formsClassUnread = "the size-class record \"{0}\" has no class digit after cn",
     .formsWordUnread =
         "the {0} number of the item, \"{1}\", does not read; write it as a plain number such as "
@@ -209,8 +208,8 @@ constexpr Messages kEnglish = {
     .formsThird = "third",
     .formsMetricsUnusable =
         "width {0} and spacing {1} are not usable (not finite, a width not above 0 or a spacing "
-        "below 0): glyphs may be out of reach or their zones overlap; check the hcw and hcd "
-        "tables or the cn0 record",
+        "below 0): glyphs may be out of reach or their zones overlap; check the item's size class "
+        "(文字種) and, for size class 0, its width and spacing",
     .formsEmptyZone =
         "{0} ({1} character, x = {2}) cannot be clicked: its zone, up to x = {3}, is empty, as a "
         "later glyph does not start right of it",
@@ -459,27 +458,27 @@ constexpr Messages kJapanese = {
     .formsStopsAll = "。作図ソフトには「{0}」と表示され、選んだ文字はどれも書き出されません",
     .formsStopsLater = "。{1} 行目を直しても、クリックするとこの行で止まり「{0}」と表示されます",
     .formsClickUnread =
-        "クリック位置の行の 1 "
-        "つ目の数値「{0}」が読めません。作図ソフトがクリック位置を数値で書く必要があります",
+        "クリック位置の 1 つ目の数値「{0}」が読めません。これは作図ソフトが書く値です。図面を"
+        "クリックして、もう一度コマンドを始めてください",
     .formsAlignmentUnread =
-        "文字寄せの行「{0}」の cc "
-        "の後に数字がありません。cc0（左）、cc1（中央）、cc2（右）のどれかにしてください",
+        "文字寄せの行「{0}」の cc の後に数字がありません。作図ソフトで、この文字の寄せ（左・"
+        "中央・右）を選び直してください",
     .formsNoEntry =
-        "文字種 {1}（「{0}」）が {2} の表にありません（表にあるのは "
-        "1～{3}）。表にある文字種を選ぶか、表に値を足してください",
+        "文字種 {1}（「{0}」）が {2} の表にありません（表にあるのは 1～{3}）。作図ソフトで、"
+        "この文字の文字種を 1～{3} のどれかにしてください",
     .formsNoTable =
         "文字種 {1}（「{0}」）の値がありません。ファイルに {2} "
         "の表がないため、作図ソフトが書く必要があります",
     .formsEntryUnread = "{0} の表の {1} 番目の値「{2}」が数値として読めません",
-    .formsCn0Unread = "文字種の行「{0}」の {1} 語目「{2}」が数値として読めません",
+    .formsCn0Unread = "文字種の行「{0}」の {1} つ目の数値「{2}」が読めません",
     .formsClassUnread = "文字種の行「{0}」の cn の後に数字がありません",
     .formsWordUnread = "この文字の、{0}数値「{1}」が読めません。12.5 のような数値にしてください",
     .formsFirst = "1 つ目の",
     .formsThird = "3 つ目の",
     .formsMetricsUnusable =
         "文字幅 {0}、文字間隔 {1} が使えません（有限でないか、幅が 0 "
-        "以下か、間隔が負です）。クリックできない記号や、範囲が重なる記号があります。hcw・hcd "
-        "の表か cn0 の行を確かめてください",
+        "以下か、間隔が負です）。クリックできない記号や、範囲が重なる記号があります。この文字の"
+        "文字種と、文字種 0 ならその幅と間隔を確かめてください",
     .formsEmptyZone =
         "{0}（{1}、x = "
         "{2}）はクリックできません。後ろの記号がその右から始まらないため、クリック範囲（x = {3} "
