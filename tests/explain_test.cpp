@@ -822,7 +822,8 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
     const char* japanese;
   } table[] = {
       {"no table entry", head + "cn5\nch 0 0 20 0 \"○A\n",
-       "line 7: size class 5 (of \"cn5\") has no entry in the hcw table",
+       "line 7: size class (文字種) 5 of \"cn5\" has no entry in the hcw table, which has 1 to 3; "
+       "in the drawing program, give the item a size class from 1 to 3",
        "7 行目: 文字種 5（「cn5」）が hcw の表にありません"},
       {"an entry that does not read",
        "hp1ch 3.4 10\nhcw 2 x\nhcd 0.5 1\ncn1\ncc0\ncn2\nch 0 0 20 0 \"○\n",
@@ -872,8 +873,7 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
       {"only ●", head + "x\nch 0 0 20 0 \"●A ●B\n", "line 7: the item's only glyph is ●",
        "7 行目: 記号が ● だけなので"},
       {"an alignment without a digit", head + "x\ncc\nch 0 0 20 0 \"○\n",
-       "line 7: the alignment record \"cc\" has no digit",
-       "7 行目: 文字寄せの行「cc」の cc の後に"},
+       "line 7: the alignment line \"cc\" has no digit", "7 行目: 文字寄せの行「cc」の cc の後に"},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.name);
@@ -960,7 +960,7 @@ TEST_F(ExplainTest, AClickRecordThatDoesNotReadStopsBeforeAnyLine) {
   std::string text = forms(drawing, "en", status);
   EXPECT_EQ(status, 1);
   const std::size_t first = text.find("3 problems, the first at line 4:\n  line 4: ");
-  const std::size_t click = text.find("\n  line 5: word 1 of the click record, \"x\"");
+  const std::size_t click = text.find("\n  line 5: the first number of the click position, \"x\"");
   const std::size_t later = text.find("\n  line 7: size class 5");
   EXPECT_TRUE(first < click && click < later) << text;
   EXPECT_NE(text.find("shows the label \"クリック位置把握\", and none of the selected lines are "
