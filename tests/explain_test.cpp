@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <iconv.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -1032,6 +1033,41 @@ TEST_F(ExplainTest, FormsOfALargeDrawingStayBounded) {
   // The first 200 shown: one look-alike and 199 form items.
   EXPECT_NE(text.find("99701 more form items are not listed"), std::string::npos);
   EXPECT_LT(text.size(), 200u << 10);
+  // The picture draws a few dozen of them, and says how many it left out.
+  runIn(temp_.path(), tool_ + " --forms --svg p.svg", temp_.path() / "console");
+  const std::string svg = readFile(temp_.path() / "p.svg");
+  EXPECT_LT(svg.size(), 1u << 20);
+  EXPECT_NE(svg.find("more forms are not drawn here"), std::string::npos);
+}
+
+// A text item of 40 MB is checked in memory that grows with the line, not
+// with a record for each of its characters, and its picture and report stay
+// small; a device as the file ends at once with what it is. (Linux: the
+// memory is the tool's own there, not Wine's.)
+TEST_F(ExplainTest, ALongItemIsCheckedInBoundedMemory) {
+  if (std::getenv("FORMTEXT_UNDER_WINE") != nullptr) GTEST_SKIP() << "Linux only";
+  std::string item = "ch 0 0 1 0 \"";
+  while (item.size() < (40u << 20))
+    item +=
+        "\x81\x9B"
+        "A\x81\xA0"
+        "B ";
+  writeFile(temp_.path() / "jwc_temp.txt", "hp1ch 3 0\nhcw 2\nhcd 0.5\n" + item + "\n");
+  item.clear();
+  item.shrink_to_fit();
+  EXPECT_EQ(runIn(temp_.path(), tool_ + " --forms --svg p.svg", temp_.path() / "console"), 0);
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 400L << 10) << "KiB at the most";  // kilobytes on Linux
+  const std::string text = readFile(temp_.path() / "console");
+  EXPECT_NE(text.find("forms: 1 form item, 11983724 glyphs"), std::string::npos)
+      << text.substr(0, 300);
+  EXPECT_NE(text.find("more glyphs, not listed"), std::string::npos);
+  EXPECT_LT(text.size(), 64u << 10);
+  EXPECT_LT(fs::file_size(temp_.path() / "p.svg"), 256u << 10);
+  EXPECT_EQ(runIn(temp_.path(), tool_ + " --forms /dev/zero", temp_.path() / "console"), 2);
+  EXPECT_NE(readFile(temp_.path() / "console").find("/dev/zero: it is no file but a device"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ std::optional<std::string> readProblem(const std::string& path, const Messages& 
     }
     case PathKind::kFolder:
       return std::string(words.folder);
+    case PathKind::kOther:
+      return std::string(words.notAFile);
     default:
       return std::nullopt;
   }
@@ -145,26 +147,28 @@ bool sameFile(const std::string& a, const std::string& b) {
 // or the picture not written.
 int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* text) {
   const Messages& words = messagesFor(command.language);
-  std::string bytes;
-  char block[1 << 16];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
+  FileSource source(file);
+  // A file the drawing program did not write cannot be checked.
+  EncodingCheck check;
+  std::size_t size = 0;
+  std::vector<char> block(1 << 16);
+  for (std::size_t n; (n = source.read(block.data(), block.size())) > 0; size += n)
+    check.take(std::string_view(block.data(), n));
   if (std::ferror(file) != 0) {
     err(fill(words.cannotRead, {command.input, words.unreadable}) + "\n");
     return 2;
   }
-  // A file the drawing program did not write cannot be checked.
-  EncodingCheck check;
-  check.take(bytes);
   if (check.notTheHosts()) {
     writeText(text, encodingWarning(check, words) + "\n");
     return 2;
   }
   const Settings settings = readSettings();
-  const FormsReport report = checkForms(bytes, localClock(), settings.dateStyle);
+  const FormsReport report = checkForms(source, size, localClock(), settings.dateStyle);
   writeText(text, formsText(report, command.language));
   if (command.svg) {
     Picture picture;
     picture.title = std::string(words.formsSvgTitle);
+    picture.ownScales = true;
     std::size_t problem = 0;
     for (const FormItem& item : report.shown) {
       while (problem < report.problems.size() && report.problems[problem].line < item.line)
@@ -179,11 +183,11 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
       PictureRow row;
       row.line = item.line;
       row.cells = item.cells;
-      row.total = item.cells.size();
+      row.total = item.cellCount;
       row.problem = troubled;
       if (troubled && item.cells.empty()) {
         row.note = problemText(report.problems[problem], report.stop, command.language);
-        row.note = utf8Shortened(std::string_view(row.note).substr(row.note.find(": ") + 2), 160);
+        row.note.erase(0, row.note.find(": ") + 2);
       }
       picture.rows.push_back(std::move(row));
     }
@@ -236,6 +240,12 @@ std::vector<std::string> settingsElsewhere(const std::string& input, const Setti
 }  // namespace
 
 int compareFiles(const std::string& before, const std::string& after, const Messages& words) {
+  for (const std::string& path : {before, after}) {
+    if (const std::optional<std::string> problem = readProblem(path, words)) {
+      err(fill(words.cannotRead, {path, *problem}) + "\n");
+      return 2;
+    }
+  }
   const auto a = linesOf(before), b = linesOf(after);
   if (!a || !b) {
     // In the words the explanation gives for the same cause.
@@ -322,7 +332,15 @@ int runExplainCommand(const ExplainCommand& command) {
     std::fflush(stdout);
     return status;
   };
-  if (command.forms) return finish(checkTheForms(command, file, text));
+  if (command.forms) {
+    int status = 2;
+    try {
+      status = checkTheForms(command, file, text);
+    } catch (const InputLost&) {
+      status = cannotRead(words.unreadable);
+    }
+    return finish(status);
+  }
   int status = 0;
   try {
     FileSource source(file);

@@ -314,8 +314,7 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
   const bool rising = metricsRise(metrics);
   std::vector<double> leastAfter;  // where not rising: for each glyph, in order
   if (!rising) {
-    std::vector<CharCell> all = layoutCells(edited, s, metrics, layout.headX);
-    for (const GlyphZone& zone : glyphZones(all)) leastAfter.push_back(zone.zoneEnd);
+    leastAfter = zoneEnds(walk());
   }
   std::size_t glyphsSeen = 0;
   CellWalk ahead = walk();

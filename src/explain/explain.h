@@ -54,6 +54,9 @@ struct Picture {
   std::optional<double> clickX;  // none: no click record, or none to draw
   std::vector<PictureRow> rows;
   std::size_t formsLeftOut = 0;
+  // Each row on an x scale of its own, with its ends marked, for forms that
+  // lie apart; else one scale and one axis for all, with the click.
+  bool ownScales = false;
   std::string failure;  // where and under which label the run failed; empty: it did not
 };
 

@@ -39,14 +39,17 @@ constexpr std::string_view kKanjiZero = "\x81\x5A";            // 〇, offered f
 constexpr std::string_view kKatakanaRo = "\x83\x8D";           // ロ
 constexpr std::string_view kKanjiMouth = "\x8C\xFB";           // 口, offered for くち
 
-// Hands every line of input to each(number, line), numbers from 1, as the
-// tool's reader cuts them, with the padding its window keeps after each.
+// Hands every line of the source's first limit bytes to each(number,
+// line), numbers from 1, as the tool's reader cuts them, with the padding
+// its window keeps after each. Throws InputLost where the source ends
+// early.
 template <typename Each>
-void forEachLineOf(std::string_view input, Each&& each) {
-  MemorySource source(input);
-  LineReader lines(source, input.size(), std::size_t{1} << 20);
+void forEachLineOf(ByteSource& source, std::size_t limit, Each&& each) {
+  source.rewind();
+  LineReader lines(source, limit, std::size_t{1} << 20);
   std::size_t number = 0;
   for (std::string_view line; lines.next(line);) each(++number, PaddedView::promised(line));
+  if (lines.endedEarly()) throw InputLost();
 }
 
 bool isBlankAt(std::string_view text) {
@@ -145,12 +148,12 @@ Marks marksOf(std::string_view line) {
 // The stop of the tool's own run over the input, which writes nowhere.
 class StopWatch : public RunObserver {
  public:
-  static std::optional<FormStop> of(std::string_view input, const DateSource& today,
+  static std::optional<FormStop> of(ByteSource& source, std::size_t limit, const DateSource& today,
                                     DateStyle style) {
     StopWatch watch;
     DiscardSink sink;
-    MemorySource source(input);
-    exchangeSource(source, input.size(), today, sink, &watch, style);
+    source.rewind();
+    exchangeSource(source, limit, today, sink, &watch, style);
     return watch.stop_;
   }
 
@@ -256,12 +259,18 @@ std::vector<std::pair<FormProblemKind, std::string_view>> LookAlikes::each() con
 LookAlikes lookAlikesOf(std::string_view line) { return marksOf(line).lookAlikes; }
 
 FormsReport checkForms(std::string_view input, const DateSource& today, DateStyle style) {
+  MemorySource source(input);
+  return checkForms(source, input.size(), today, style);
+}
+
+FormsReport checkForms(ByteSource& input, std::size_t limit, const DateSource& today,
+                       DateStyle style) {
   FormsReport report;
-  report.stop = StopWatch::of(input, today, style);
+  report.stop = StopWatch::of(input, limit, today, style);
   Checker check(report);
   ExchangeHeader header;
   StepLabel label;
-  forEachLineOf(input, [&](std::size_t number, PaddedView padded) {
+  forEachLineOf(input, limit, [&](std::size_t number, PaddedView padded) {
     const std::string_view line = padded.text();
     try {
       readHeaderRecord(line, header, label);
@@ -277,7 +286,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
   label.set(kAfterPassOne);
   LineAnswerer answerer(header, today, style, label);
   const TextState& state = answerer.state;
-  forEachLineOf(input, [&](std::size_t number, PaddedView padded) {
+  forEachLineOf(input, limit, [&](std::size_t number, PaddedView padded) {
     const std::string_view line = padded.text();
     ItemResult result;
     bool failed = false;
@@ -311,7 +320,7 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       if (lookAlike && report.shown.size() < kShownItems) {
         FormItem item;
         item.line = number;
-        item.text.assign(line);
+        item.text.assign(cp932Prefix(line, kShownBytes));
         report.shown.push_back(std::move(item));
       }
       return;
@@ -331,35 +340,45 @@ FormsReport checkForms(std::string_view input, const DateSource& today, DateStyl
       std::string laidOut;
       joinCells(LineMarks(padded), result.date, true, ClickHit{},
                 [&laidOut](std::string_view piece) { laidOut.append(piece); });
-      const std::vector<CharCell> cells =
-          layoutCells(laidOut, textStart(laidOut), layout.metrics, layout.headX);
-      item.glyphs = glyphZones(cells);
-      report.glyphs += item.glyphs.size();
+      auto walk = [&] {
+        return CellWalk(laidOut, textStart(laidOut), layout.metrics, layout.headX);
+      };
+      const std::vector<double> ends = zoneEnds(walk());
+      report.glyphs += ends.size();
       if (!usable(layout.metrics)) {
         check.problem(
             number, FormProblemKind::kMetricsUnusable,
             {formatNumber(layout.metrics.charWidth), formatNumber(layout.metrics.charSpacing)});
       }
-      for (const GlyphZone& zone : item.glyphs) {
-        if (!zone.empty()) continue;
-        check.problem(number, FormProblemKind::kEmptyZone,
-                      {toUtf8(zone.bytes), std::to_string(zone.cell + 1), formatNumber(zone.leftX),
-                       formatNumber(zone.zoneEnd)});
-      }
-      if (report.shown.size() < kShownItems) {
-        std::size_t g = 0;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-          const bool glyph = g < item.glyphs.size() && item.glyphs[g].cell == i;
+      // The cells and glyphs a report shows are the first few hundred; the
+      // problems are of every glyph.
+      const bool shown = report.shown.size() < kShownItems;
+      std::size_t g = 0;
+      CellWalk cells = walk();
+      for (CharCell cell; cells.next(cell); ++item.cellCount) {
+        const std::size_t i = cells.index() - 1;
+        const Glyph* glyph = glyphOf(cell.bytes);
+        const double zoneEnd = glyph != nullptr ? ends[g++] : 0;
+        if (glyph != nullptr) {
+          const GlyphZone zone{i, glyph->bytes, cell.leftX, zoneEnd, glyph->flipped};
+          if (zone.empty()) {
+            check.problem(number, FormProblemKind::kEmptyZone,
+                          {toUtf8(zone.bytes), std::to_string(zone.cell + 1),
+                           formatNumber(zone.leftX), formatNumber(zone.zoneEnd)});
+          }
+          if (shown && item.glyphs.size() < kShownGlyphs) item.glyphs.push_back(zone);
+        }
+        if (shown && item.cells.size() < kShownCells) {
           const double width =
-              cells[i].bytes.size() >= 2 ? layout.metrics.charWidth : layout.metrics.charWidth / 2;
-          item.cells.push_back({i, std::string(cells[i].bytes), cells[i].leftX, width, glyph,
-                                glyph ? item.glyphs[g].zoneEnd : 0});
-          if (glyph) ++g;
+              cell.bytes.size() >= 2 ? layout.metrics.charWidth : layout.metrics.charWidth / 2;
+          item.cells.push_back(
+              {i, std::string(cell.bytes), cell.leftX, width, glyph != nullptr, zoneEnd});
         }
       }
+      item.glyphCount = ends.size();
     }
     if (report.shown.size() < kShownItems) {
-      item.text.assign(line);
+      item.text.assign(cp932Prefix(line, kShownBytes));
       report.shown.push_back(std::move(item));
     } else {
       ++report.itemsNotShown;
@@ -472,7 +491,7 @@ std::string formsText(const FormsReport& report, Language language) {
   }
   for (const FormItem& item : report.shown) {
     say("");
-    say(fill(words.line, {std::to_string(item.line), toUtf8(cp932Prefix(item.text, 400))}));
+    say(fill(words.line, {std::to_string(item.line), toUtf8(item.text)}));
     if (item.dates > 0) say(fill(words.formsDates, {std::to_string(item.dates)}));
     if (!item.form) continue;
     say(fill(words.metrics,
@@ -493,6 +512,8 @@ std::string formsText(const FormsReport& report, Language language) {
                                     toUtf8(zone.writes)}));
       }
     }
+    if (item.glyphCount > item.glyphs.size())
+      say(fill(words.formsMoreGlyphs, {std::to_string(item.glyphCount - item.glyphs.size())}));
   }
   if (report.itemsNotShown > 0) {
     say("");

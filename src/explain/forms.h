@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/byte_source.h"
 #include "explain/messages.h"
 #include "explain/shown.h"
 #include "text/char_cells.h"
@@ -62,14 +63,16 @@ struct FormStop {
 
 struct FormItem {
   std::size_t line = 0;
-  std::string text;  // the line as read
   std::string classLine;
   double alignment = 0;
   bool form = false;  // laid out: its metrics, head x and glyphs hold
   TextMetrics metrics;
   double headX = 0;
-  std::vector<ShownCell> cells;  // the text as laid out: dates in, markers out
-  std::vector<GlyphZone> glyphs;
+  std::string text;               // the line as read: its first kShownBytes
+  std::vector<ShownCell> cells;   // the first kShownCells of the text as laid out: dates in,
+                                  // markers out
+  std::vector<GlyphZone> glyphs;  // the first kShownGlyphs
+  std::size_t cellCount = 0, glyphCount = 0;
   std::size_t dates = 0;
 };
 
@@ -86,6 +89,9 @@ struct FormsReport {
 };
 
 inline constexpr std::size_t kShownItems = 200;
+inline constexpr std::size_t kShownBytes = 400;
+inline constexpr std::size_t kShownCells = 300;
+inline constexpr std::size_t kShownGlyphs = 200;
 inline constexpr std::size_t kShownProblems = 200;
 
 // What an input method offers in place of the characters of a form, as
@@ -103,7 +109,12 @@ struct LookAlikes {
 };
 LookAlikes lookAlikesOf(std::string_view line);
 
-// Every form of input, an exchange file's bytes, read as the tool reads it.
+// Every form of the source's first limit bytes, an exchange file, read as
+// the tool reads it, a line at a time: memory grows with the longest line.
+// Throws InputLost where the source cannot be read to the end.
+FormsReport checkForms(ByteSource& input, std::size_t limit, const DateSource& today,
+                       DateStyle style = DateStyle::kIso);
+// The same of bytes in memory.
 FormsReport checkForms(std::string_view input, const DateSource& today,
                        DateStyle style = DateStyle::kIso);
 

@@ -162,8 +162,9 @@ constexpr Messages kEnglish = {
     .svgLine = "line {0}",
     .svgBecomes = "becomes {0}",
     .svgAxis = "x (drawing units)",
+    .svgOwnScales = "x (drawing units): each form on a scale of its own, its ends marked under it",
     .svgLeftOut = "{0} left out",
-    .svgMoreForms = "{0} more {0|form is|forms are} not drawn",
+    .svgMoreForms = "{0} more {0|form is|forms are} not drawn here",
     .formsSummary =
         "forms: {0} form {0|item|items}, {1} {1|glyph|glyphs}, {2} date {2|field|fields}",
     .formsNoProblem = "no problem found: every glyph can be clicked",
@@ -177,6 +178,8 @@ constexpr Messages kEnglish = {
     .formsGlyph = "  {0}: a click in ({1}, {2}] writes {3}",
     .formsGlyphOpen = "  {0}: a click anywhere right of x = {1} writes {2}",
     .formsGlyphUnreached = "  {0}: no click reaches it",
+    .formsMoreGlyphs =
+        "  ... and {0} more {0|glyph|glyphs}, not listed; a problem of any of them is listed above",
     .formsMoreItems =
         "{0} more form {0|item is|items are} not listed; their problems are counted above",
     .formsStops =
@@ -256,6 +259,7 @@ constexpr Messages kEnglish = {
     .missing = "no such file",
     .missingHere = "no such file in the current folder {0}",
     .folder = "it is a folder",
+    .notAFile = "it is no file but a device or a pipe; name the file the drawing program wrote",
     .unreadable = "it cannot be opened or read",
     .svgOverInput =
         "formtext-explain: {0} is the file being explained; the picture would overwrite it. "
@@ -436,8 +440,9 @@ constexpr Messages kJapanese = {
     .svgLine = "{0} 行目",
     .svgBecomes = "→ {0}",
     .svgAxis = "x（図面の単位）",
+    .svgOwnScales = "x（図面の単位）: フォームごとの縮尺で、両端の x を下に示します",
     .svgLeftOut = "{0} 文字省略",
-    .svgMoreForms = "ほかの {0} 個のフォームは描いていません",
+    .svgMoreForms = "ほかの {0} 個のフォームはここには描いていません",
     .formsSummary = "フォーム: フォームの文字 {0} 個、記号 {1} 個、日付欄 {2} 個",
     .formsNoProblem = "問題は見つかりませんでした。どの記号もクリックできます",
     .formsProblems = "問題が {0} 件あります（最初は {1} 行目）:",
@@ -452,6 +457,7 @@ constexpr Messages kJapanese = {
     .formsGlyph = "  {0}: x が {1} より大きく {2} 以下の所をクリックすると {3} になります",
     .formsGlyphOpen = "  {0}: x が {1} より大きい所をクリックすると {2} になります",
     .formsGlyphUnreached = "  {0}: どこをクリックしても切り替わりません",
+    .formsMoreGlyphs = "  …ほかに {0} 個の記号があります。一覧は省きますが、問題は上に挙げています",
     .formsMoreItems =
         "ほかに {0} 個のフォームの文字があります。一覧は省きますが、問題は上の件数に含みます",
     .formsStops = "。作図ソフトには「{0}」と表示され、この行から後は書き出されません",
@@ -526,6 +532,7 @@ constexpr Messages kJapanese = {
     .missing = "ファイルがありません",
     .missingHere = "現在のフォルダー {0} にありません",
     .folder = "フォルダーです",
+    .notAFile = "ファイルではなく、装置かパイプです。作図ソフトが書いたファイルを指定してください",
     .unreadable = "開けないか、読み取れません",
     .svgOverInput =
         "formtext-explain: {0} は調べているファイルです。図で上書きしてしまうため書きません。"

@@ -34,18 +34,18 @@ struct Messages {
       nanGlyphs, clickLeft, clickOnEdge;
   std::string_view alignStart, alignCentre, alignEnd;
   std::string_view failed, failedAtOnce, cause;
-  std::string_view svgTitle, svgNoClick, svgFailed, svgLine, svgBecomes, svgAxis, svgLeftOut,
-      svgMoreForms;
+  std::string_view svgTitle, svgNoClick, svgFailed, svgLine, svgBecomes, svgAxis, svgOwnScales,
+      svgLeftOut, svgMoreForms;
   std::string_view formsSummary, formsNoProblem, formsProblems, formsMoreProblems, formsProblemAt,
       formsClick, formsNoClick, formsDates, formsWhich, formsGlyph, formsGlyphOpen,
-      formsGlyphUnreached, formsMoreItems, formsStops, formsStopsAll, formsStopsLater,
-      formsClickUnread, formsAlignmentUnread, formsNoEntry, formsNoTable, formsEntryUnread,
-      formsCn0Unread, formsClassUnread, formsWordUnread, formsFirst, formsThird,
+      formsGlyphUnreached, formsMoreGlyphs, formsMoreItems, formsStops, formsStopsAll,
+      formsStopsLater, formsClickUnread, formsAlignmentUnread, formsNoEntry, formsNoTable,
+      formsEntryUnread, formsCn0Unread, formsClassUnread, formsWordUnread, formsFirst, formsThird,
       formsMetricsUnusable, formsEmptyZone, formsDotsOnly, formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone,
       answerUnchangedAlone, twoFiles, badLanguage, cannotRead, cannotWrite, cannotWriteBecause,
-      missing, missingHere, folder, unreadable, svgOverInput, svgOverOther, svgOverExchange,
-      sameOutputs, svgWritten, outOverInput, outOverExchange, outWritten;
+      missing, missingHere, folder, notAFile, unreadable, svgOverInput, svgOverOther,
+      svgOverExchange, sameOutputs, svgWritten, outOverInput, outOverExchange, outWritten;
 };
 
 const Messages& messagesFor(Language language);

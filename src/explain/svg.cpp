@@ -87,34 +87,79 @@ bool hasGaps(const PictureRow& row) { return row.cells.size() < row.total; }
 
 std::string px(double v) { return formatNumber(std::round(v * 10) / 10); }
 
-}  // namespace
-
-std::string explanationSvg(const Picture& picture, Language language) {
-  const Messages& words = messagesFor(language);
+// The x range a set of rows draws: their starts, and the cells around a hit.
+Range rangeOf(const PictureRow* begin, const PictureRow* end) {
   Range range;
-  for (const PictureRow& row : picture.rows) {
-    const bool gaps = hasGaps(row);
-    for (const ShownCell& cell : row.cells) {
-      if (!setsScale(row, cell, gaps)) continue;
+  for (const PictureRow* row = begin; row != end; ++row) {
+    const bool gaps = hasGaps(*row);
+    for (const ShownCell& cell : row->cells) {
+      if (!setsScale(*row, cell, gaps)) continue;
       range.take(cell.leftX);
       range.take(cell.leftX + cell.width);
     }
   }
-  const bool showClick = picture.clickX && std::isfinite(*picture.clickX);
-  if (showClick) range.take(*picture.clickX);
-  if (range.empty()) range = {0, 1};
-  if (!(range.high - range.low > 0) || !std::isfinite(range.high - range.low)) {
-    range.high = range.low + 1;
+  return range;
+}
+
+// Text of a 13-pixel font cut into lines of at most width pixels, at
+// character boundaries (a blank preferred), at most lines of them; the last
+// ends with "…" where text goes on.
+std::vector<std::string> wrapped(std::string_view text, double width, std::size_t lines) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size() && out.size() < lines) {
+    double used = 0;
+    std::size_t p = start, blank = std::string_view::npos;
+    while (p < text.size()) {
+      const auto lead = static_cast<unsigned char>(text[p]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      const double w = lead < 0x80 ? 7.5 : 13.5;
+      if (used + w > width) break;
+      if (text[p] == ' ') blank = p;
+      used += w;
+      p = std::min(text.size(), p + length);
+    }
+    if (p < text.size() && blank != std::string_view::npos && blank > start) p = blank + 1;
+    out.emplace_back(text.substr(start, p - start));
+    start = p;
   }
-  const double span = range.high - range.low;
-  const double pad = span * 0.03;
-  const double low = range.low - pad, high = range.high + pad;
-  const double scale = kPlotWidth / (high - low);
-  auto X = [&](double x) { return kLeft + (x - low) * scale; };
-  auto inside = [&](double x) { return std::isfinite(x) && x >= low && x <= high; };
+  if (start < text.size() && !out.empty()) {
+    out.back() = utf8Shortened(out.back(), out.back().size() > 3 ? out.back().size() - 3 : 0);
+    if (!out.back().ends_with("\u2026")) out.back() += "\u2026";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string explanationSvg(const Picture& picture, Language language) {
+  const Messages& words = messagesFor(language);
+  const bool showClick = !picture.ownScales && picture.clickX && std::isfinite(*picture.clickX);
+  // The scale of a set of rows, padded a little on each side.
+  struct Scale {
+    double low = 0, high = 1, factor = 1;
+    double X(double x) const { return kLeft + (x - low) * factor; }
+    bool inside(double x) const { return std::isfinite(x) && x >= low && x <= high; }
+  };
+  auto scaleOf = [&](Range range) {
+    if (range.empty()) range = {0, 1};
+    if (!(range.high - range.low > 0) || !std::isfinite(range.high - range.low)) {
+      range.high = range.low + 1;
+    }
+    const double pad = (range.high - range.low) * 0.03;
+    Scale scale{range.low - pad, range.high + pad, 0};
+    scale.factor = kPlotWidth / (scale.high - scale.low);
+    return scale;
+  };
+  Range all = rangeOf(picture.rows.data(), picture.rows.data() + picture.rows.size());
+  if (showClick) all.take(*picture.clickX);
+  const Scale common = scaleOf(all);
+  const double low = common.low, high = common.high;
+  auto X = [&](double x) { return common.X(x); };
+  auto inside = [&](double x) { return common.inside(x); };
 
   const double axisY = kTop + kRowHeight * static_cast<double>(picture.rows.size()) + 8;
-  const double height = axisY + 50;
+  const double height = axisY + 50 + (picture.formsLeftOut > 0 ? 20 : 0);
   const double width = kLeft + kPlotWidth + 30;
   std::string svg;
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(width) + "\" height=\"" +
@@ -154,25 +199,29 @@ std::string explanationSvg(const Picture& picture, Language language) {
   for (std::size_t r = 0; r < picture.rows.size(); ++r) {
     const PictureRow& row = picture.rows[r];
     const double y = kTop + kRowHeight * static_cast<double>(r);
+    const Scale scale = picture.ownScales ? scaleOf(rangeOf(&row, &row + 1)) : common;
     svg += "<text class=\"row" + std::string(row.problem ? " problem" : "") + "\" x=\"8\" y=\"" +
            px(y + 24) + "\">" + escaped(fill(words.svgLine, {std::to_string(row.line)})) +
            "</text>\n";
     if (row.cells.empty() && !row.note.empty()) {
-      svg += "<text class=\"row problem\" x=\"" + px(kLeft) + "\" y=\"" + px(y + 24) + "\">" +
-             escaped(row.note) + "</text>\n";
+      const std::vector<std::string> lines = wrapped(row.note, kPlotWidth, 3);
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        svg += "<text class=\"row problem\" x=\"" + px(kLeft) + "\" y=\"" +
+               px(y + 16 + 16 * static_cast<double>(k)) + "\">" + escaped(lines[k]) + "</text>\n";
+      }
     }
     std::size_t notDrawn = row.total;
     std::size_t zones = 0;  // of the row, so that zones side by side alternate
     for (const ShownCell& cell : row.cells) {
-      if (!inside(cell.leftX)) continue;
+      if (!scale.inside(cell.leftX)) continue;
       --notDrawn;
       const bool hit = cell.index == row.hit;
-      const double x0 = X(cell.leftX);
-      const double w = std::max(1.0, std::min(cell.width * scale, kLeft + kPlotWidth - x0));
+      const double x0 = scale.X(cell.leftX);
+      const double w = std::max(1.0, std::min(cell.width * scale.factor, kLeft + kPlotWidth - x0));
       if (cell.glyph && cell.zoneEnd > cell.leftX) {
         // The click zone: right of the left edge, up to the least left
         // edge of the glyphs after it; the last one's runs off the right.
-        const double x1 = X(std::min(cell.zoneEnd, high));
+        const double x1 = scale.X(std::min(cell.zoneEnd, scale.high));
         svg += "<rect class=\"zone" +
                std::string(hit           ? " hit"
                            : zones++ % 2 ? " other"
@@ -199,30 +248,43 @@ std::string explanationSvg(const Picture& picture, Language language) {
       }
       svg += "\n";
     }
+    // Under the row's label, where it covers no cell.
     if (notDrawn > 0) {
-      svg += "<text class=\"row\" x=\"" + px(kLeft + kPlotWidth + 25) + "\" y=\"" + px(y + 24) +
-             "\" text-anchor=\"end\">" +
+      svg += "<text class=\"tick\" x=\"8\" y=\"" + px(y + 42) + "\" text-anchor=\"start\">" +
              escaped(fill(words.svgLeftOut, {std::to_string(notDrawn)})) + "</text>\n";
+    }
+    // A row on its own scale shows where it starts and ends.
+    if (picture.ownScales && !row.cells.empty()) {
+      for (const double x : {scale.low, scale.high}) {
+        svg += "<text class=\"tick\" x=\"" + px(scale.X(x)) + "\" y=\"" + px(y + 52) + "\">" +
+               escaped(tickLabel(x, tickStep(scale.high - scale.low))) + "</text>\n";
+      }
     }
   }
 
   // The axis, with at most a few dozen ticks at round values.
-  svg += "<line x1=\"" + px(kLeft) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(kLeft + kPlotWidth) +
-         "\" y2=\"" + px(axisY) + "\" stroke=\"#333\"/>\n";
-  const double step = tickStep(high - low);
-  if (step > 0) {
-    const double first = std::ceil(low / step) * step;
-    for (int k = 0; k < 30; ++k) {
-      const double t = first + k * step;
-      const double x = X(t);
-      if (!(x <= kLeft + kPlotWidth + 0.5)) break;
-      svg += "<line x1=\"" + px(x) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(x) + "\" y2=\"" +
-             px(axisY + 6) + "\" stroke=\"#333\"/><text class=\"tick\" x=\"" + px(x) + "\" y=\"" +
-             px(axisY + 20) + "\">" + tickLabel(t, step) + "</text>\n";
+  if (!picture.ownScales) {
+    svg += "<line x1=\"" + px(kLeft) + "\" y1=\"" + px(axisY) + "\" x2=\"" +
+           px(kLeft + kPlotWidth) + "\" y2=\"" + px(axisY) + "\" stroke=\"#333\"/>\n";
+    const double step = tickStep(high - low);
+    if (step > 0) {
+      const double first = std::ceil(low / step) * step;
+      for (int k = 0; k < 30; ++k) {
+        const double t = first + k * step;
+        const double x = X(t);
+        if (!(x <= kLeft + kPlotWidth + 0.5)) break;
+        svg += "<line x1=\"" + px(x) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(x) + "\" y2=\"" +
+               px(axisY + 6) + "\" stroke=\"#333\"/><text class=\"tick\" x=\"" + px(x) + "\" y=\"" +
+               px(axisY + 20) + "\">" + tickLabel(t, step) + "</text>\n";
+      }
     }
   }
   svg += "<text class=\"tick\" x=\"" + px(kLeft + kPlotWidth / 2) + "\" y=\"" + px(axisY + 40) +
-         "\">" + escaped(words.svgAxis) + "</text>\n";
+         "\">" + escaped(picture.ownScales ? words.svgOwnScales : words.svgAxis) + "</text>\n";
+  if (picture.formsLeftOut > 0) {
+    svg += "<text class=\"row problem\" x=\"" + px(kLeft) + "\" y=\"" + px(axisY + 62) + "\">" +
+           escaped(fill(words.svgMoreForms, {std::to_string(picture.formsLeftOut)})) + "</text>\n";
+  }
   svg += "</svg>\n";
   return svg;
 }

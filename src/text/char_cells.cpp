@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <limits>
+#include <utility>
 
 #include "text/byte_classes.h"
 
@@ -32,18 +33,16 @@ bool metricsRise(const TextMetrics& metrics) {
          metrics.charSpacing <= kMost;
 }
 
-std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells) {
-  std::vector<GlyphZone> zones;
-  // From the last: the least left x of the glyphs after each (a left x
-  // that is not a number stops no click).
+std::vector<double> zoneEnds(CellWalk walk) {
+  std::vector<double> ends;
+  for (CharCell cell; walk.next(cell);)
+    if (glyphOf(cell.bytes) != nullptr) ends.push_back(cell.leftX);
+  // From the last: the least left x after each (one that is not a number
+  // stops no click).
   double least = std::numeric_limits<double>::infinity();
-  for (std::size_t i = cells.size(); i-- > 0;) {
-    const Glyph* glyph = glyphOf(cells[i].bytes);
-    if (glyph == nullptr) continue;
-    zones.push_back({i, glyph->bytes, cells[i].leftX, least, glyph->flipped});
-    if (cells[i].leftX < least) least = cells[i].leftX;
-  }
-  return {zones.rbegin(), zones.rend()};
+  for (auto end = ends.rbegin(); end != ends.rend(); ++end)
+    least = std::min(least, std::exchange(*end, least));
+  return ends;
 }
 
 namespace {

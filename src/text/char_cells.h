@@ -78,9 +78,10 @@ struct GlyphZone {
   }
 };
 
-// The click rule as zones, for the glyphs among cells in order: glyph i
-// flips for a click in (its left x, the least left x of the glyphs after it].
-std::vector<GlyphZone> glyphZones(const std::vector<CharCell>& cells);
+// The click rule as zones, for the glyphs of walk's cells in order: glyph i
+// flips for a click in (its left x, the least left x of the glyphs after it];
+// each zone's end, eight bytes a glyph.
+std::vector<double> zoneEnds(CellWalk walk);
 
 // How one form item is laid out.
 struct FormLayout {
