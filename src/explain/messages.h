@@ -1,4 +1,5 @@
-// Every sentence that formtext-explain says, in English and Japanese.
+// Every sentence that formtext-explain says, in English and Japanese, in
+// the words and with the number spacing of docs/wording.md.
 #ifndef FORMTEXT_EXPLAIN_MESSAGES_H_
 #define FORMTEXT_EXPLAIN_MESSAGES_H_
 
