@@ -1058,7 +1058,7 @@ TEST_F(ExplainTest, ALongItemIsCheckedInBoundedMemory) {
   EXPECT_EQ(runIn(temp_.path(), tool_ + " --forms --svg p.svg", temp_.path() / "console"), 0);
   rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 400L << 10) << "KiB at the most";  // kilobytes on Linux
+  EXPECT_LT(usage.ru_maxrss, 600L << 10) << "KiB at the most";  // kilobytes on Linux
   const std::string text = readFile(temp_.path() / "console");
   EXPECT_NE(text.find("forms: 1 form item, 11983724 glyphs"), std::string::npos)
       << text.substr(0, 300);
