@@ -1040,6 +1040,56 @@ TEST_F(ExplainTest, FormsOfALargeDrawingStayBounded) {
   EXPECT_NE(svg.find("more forms are not drawn here"), std::string::npos);
 }
 
+// The picture of the forms stays readable: a long problem is wrapped within
+// the picture's width, a long item draws a few hundred cells and says how
+// many it left out beside its label, and forms past the 40th are counted.
+TEST_F(ExplainTest, TheFormsPictureWrapsAndCounts) {
+  std::string drawing = "hp1ch 3.4 10\nhcw 2 3 4\nhcd 0.5 1 1.5\ncn1\ncn5\nch 0 0 20 0 \"○A\ncn1\n";
+  std::string item = "ch 0 0 20 0 \"";
+  for (int i = 0; i < 1000; ++i) item += i % 10 == 0 ? "○" : "あ";
+  drawing += item + "\n";
+  for (int i = 0; i < 45; ++i) drawing += "ch 0 0 20 0 \"□A\n";
+  writeFile(temp_.path() / "jwc_temp.txt", sj(drawing));
+  for (const char* language : {"en", "ja"}) {
+    SCOPED_TRACE(language);
+    runIn(temp_.path(), tool_ + " --forms --svg p.svg --lang " + language,
+          temp_.path() / "console");
+    const std::string svg = readFile(temp_.path() / "p.svg");
+    // Each problem line no wider than the plot, at 7.5 pixels a half-width
+    // character and 13.5 a full-width one.
+    std::size_t problemLines = 0;
+    for (std::size_t at = 0;
+         (at = svg.find("<text class=\"row problem\" x=\"110\"", at)) != std::string::npos; ++at) {
+      const std::size_t start = svg.find('>', at) + 1;
+      const std::string text = svg.substr(start, svg.find("</text>", start) - start);
+      double width = 0;
+      for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        width += byte < 0x80 ? 7.5 : (byte & 0xC0) == 0xC0 ? 13.5 : 0;
+      }
+      EXPECT_LE(width, 960 + 8 * 7.5) << text;  // entities count as their letters
+      ++problemLines;
+    }
+    EXPECT_GE(problemLines, 2u) << "the size-class problem, wrapped";
+    std::size_t cells = 0;
+    for (std::size_t at = 0; (at = svg.find("<rect class=\"cell", at)) != std::string::npos; ++at)
+      ++cells;
+    EXPECT_LT(cells, 40u * 300u);
+    // Under the long item's label: most of its 1000 characters left out.
+    const std::size_t note = svg.find(language == std::string("en") ? " left out<" : " 文字省略<");
+    ASSERT_NE(note, std::string::npos);
+    const std::size_t count = svg.rfind('>', note) + 1;
+    EXPECT_GT(std::stoul(svg.substr(count, note - count)), 600u);
+    const std::string opening = "<text class=\"tick\" x=\"8\" y=\"";
+    EXPECT_EQ(svg.substr(svg.rfind("<text", note), opening.size()), opening);
+    EXPECT_NE(
+        svg.find(language == std::string("en") ? "7 more forms are not drawn here"
+                                               : "ほかの 7 個のフォームはここには描いていません"),
+        std::string::npos)
+        << svg.substr(svg.size() - 400);
+  }
+}
+
 // A text item of 40 MB is checked in memory that grows with the line, not
 // with a record for each of its characters, and its picture and report stay
 // small; a device as the file ends at once with what it is. (Linux: the
