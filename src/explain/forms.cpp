@@ -87,10 +87,11 @@ std::string_view markerLookAlike(std::string_view rest) {
   return {};
 }
 
-// Where a character stands as a glyph would: at the text's start or after
-// a blank, and not the start of a word (〇〇株式会社, ロゴ, 口座).
-bool standsAlone(std::string_view text, std::size_t p, std::size_t before) {
-  if (p != before && !isBlankAt(text.substr(before))) return false;
+// Where a character of text at p stands as a glyph would: at the start of
+// the item's text (start) or after a blank, and not the start of a word
+// (〇〇株式会社, ロゴ, 口座).
+bool standsAlone(std::string_view text, std::size_t p, std::size_t before, std::size_t start) {
+  if (p != start && !isBlankAt(text.substr(before))) return false;
   const std::string_view look = text.substr(p, 2), next = text.substr(p + 2, 2);
   if (look == kKanjiZero) return next != kKanjiZero;
   const bool katakana =
@@ -108,16 +109,17 @@ struct Marks {
   LookAlikes lookAlikes;
 };
 
-// What the line's text holds at its character starts.
+// What the line holds at its character starts: its "[]" wherever the tool
+// fills them, the glyphs and look-alikes of its text.
 Marks marksOf(std::string_view line) {
   Marks marks;
   LookAlikes& found = marks.lookAlikes;
   std::string_view radio, box;  // the first 〇 and ロ or 口 that stand alone
   std::size_t radiosAlone = 0, boxesAlone = 0;
   bool markedZero = false;  // 〇 before a selection marker
-  const std::string_view text = line.substr(textStart(line));
-  for (std::size_t p = 0, before = 0; p < text.size(); before = p, p += charLengthAt(text, p)) {
-    const std::string_view rest = text.substr(p);
+  const std::size_t start = textStart(line);
+  for (std::size_t p = 0, before = 0; p < line.size(); before = p, p += charLengthAt(line, p)) {
+    const std::string_view rest = line.substr(p);
     const std::string_view two = rest.substr(0, 2);
     if (rest.starts_with("[]")) ++marks.dates;
     if (two == "\x81\x9C") ++marks.dots;
@@ -130,10 +132,10 @@ Marks marksOf(std::string_view line) {
     if (found.marker.empty() && !marker.empty()) found.marker = toUtf8(marker);
     if (two == kKanjiZero) {
       markedZero |= rest.substr(2).starts_with("^o") || rest.substr(2).starts_with("^O");
-      if (standsAlone(text, p, before) && radiosAlone++ == 0) radio = two;
+      if (standsAlone(line, p, before, start) && radiosAlone++ == 0) radio = two;
       if (markedZero && radio.empty()) radio = two;
     }
-    if ((two == kKatakanaRo || two == kKanjiMouth) && standsAlone(text, p, before) &&
+    if ((two == kKatakanaRo || two == kKanjiMouth) && standsAlone(line, p, before, start) &&
         boxesAlone++ == 0)
       box = two;
   }
