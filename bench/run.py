@@ -120,8 +120,9 @@ def main():
               flush=True)
     explain = os.path.join(os.path.dirname(tool), "formtext-explain")
     if os.path.exists(explain) and not args.only:
-        # The explain tool on a 50 MB mixed file and the 16 MB item: time
-        # and peak memory of one run, its text thrown away.
+        # The explain tool, and its check of the forms, on a 50 MB mixed
+        # file and the 16 MB item: time and peak memory of one run, its
+        # text thrown away.
         half = os.path.join(data, "mixed-50.txt")
         with open(os.path.join(data, "mixed.txt"), "rb") as src, open(half, "wb") as out:
             block = src.read(50 << 20)
@@ -129,9 +130,12 @@ def main():
         print()
         print("| formtext-explain on | size | time | peak memory |")
         print("|---|---:|---:|---:|")
-        for name, path in [("mixed", half), ("one long item 16 MB", os.path.join(data, "long-16.txt"))]:
+        long16 = os.path.join(data, "long-16.txt")
+        for name, path, mode in [("mixed", half, []), ("one long item 16 MB", long16, []),
+                                 ("mixed, --forms", half, ["--forms"]),
+                                 ("one long item 16 MB, --forms", long16, ["--forms"])]:
             start = time.perf_counter()
-            peak = peak_memory(pin + [explain, path], data)
+            peak = peak_memory(pin + [explain] + mode + [path], data)
             elapsed = time.perf_counter() - start
             print(f"| {name} | {os.path.getsize(path) / 2**20:.2f} MiB | {elapsed:.2f} s "
                   f"| {peak / 2**20:.1f} MiB |", flush=True)
