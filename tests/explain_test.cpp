@@ -823,13 +823,14 @@ TEST_F(ExplainTest, FormsNamesEachProblemAtItsLine) {
     const char* japanese;
   } table[] = {
       {"no table entry", head + "cn5\nch 0 0 20 0 \"○A\n",
-       "line 7: size class (文字種) 5 of \"cn5\" has no entry in the hcw table, which has 1 to 3; "
-       "in the drawing program, give the item a size class from 1 to 3",
-       "7 行目: 文字種 5（「cn5」）が hcw の表にありません"},
+       "line 7: size class (文字種) 5 of \"cn5\" has no entry in the width table (hcw), which has "
+       "1 "
+       "to 3; in the drawing program, give the item a size class from 1 to 3",
+       "7 行目: 文字種 5（「cn5」）の値が文字幅の表（hcw）にありません"},
       {"an entry that does not read",
        "hp1ch 3.4 10\nhcw 2 x\nhcd 0.5 1\ncn1\ncc0\ncn2\nch 0 0 20 0 \"○\n",
-       "line 7: entry 2 of the hcw table, \"x\", does not read as a number",
-       "7 行目: hcw の表の 2 番目の値「x」が数値として読めません"},
+       "line 7: entry 2 of the width table (hcw), \"x\", does not read as a number",
+       "7 行目: 文字幅の表（hcw）の 2 番目の値「x」が数値として読めません"},
       {"word 1", head + "x\nch x1 0 20 0 \"○\n", "line 7: the first number of the item, \"x1\"",
        "7 行目: この文字の、1 つ目の数値「x1」が読めません"},
       {"word 3", head + "x\nch 1 0 mm 0 \"□\n", "line 7: the third number of the item, \"mm\"",
@@ -1061,13 +1062,17 @@ TEST_F(ExplainTest, TheFormsPictureWrapsAndCounts) {
     for (std::size_t at = 0;
          (at = svg.find("<text class=\"row problem\" x=\"110\"", at)) != std::string::npos; ++at) {
       const std::size_t start = svg.find('>', at) + 1;
-      const std::string text = svg.substr(start, svg.find("</text>", start) - start);
+      std::string text = svg.substr(start, svg.find("</text>", start) - start);
+      for (const auto& [entity, letter] : {std::pair{"&quot;", "\""}, {"&amp;", "&"}}) {
+        for (std::size_t e; (e = text.find(entity)) != std::string::npos;)
+          text.replace(e, std::string_view(entity).size(), letter);
+      }
       double width = 0;
       for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         width += byte < 0x80 ? 7.5 : (byte & 0xC0) == 0xC0 ? 13.5 : 0;
       }
-      EXPECT_LE(width, 960 + 8 * 7.5) << text;  // entities count as their letters
+      EXPECT_LE(width, 960) << text;
       ++problemLines;
     }
     EXPECT_GE(problemLines, 2u) << "the size-class problem, wrapped";

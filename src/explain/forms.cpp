@@ -416,6 +416,10 @@ std::string problemText(const FormProblem& problem, const std::optional<FormStop
   auto at = [&v](std::size_t k) {
     return k < v.size() ? std::string_view(v[k]) : std::string_view();
   };
+  // A table by what it holds, its record's key beside it.
+  auto tableName = [&words](std::string_view key) {
+    return key == "hcw" ? words.formsWidthTable : words.formsSpacingTable;
+  };
   std::string text;
   switch (problem.kind) {
     case FormProblemKind::kClickUnread:
@@ -426,12 +430,12 @@ std::string problemText(const FormProblem& problem, const std::optional<FormStop
       break;
     case FormProblemKind::kNoTableEntry:
       text = fill(at(3).empty() ? words.formsNoTable : words.formsNoEntry,
-                  {at(0), at(1), at(2), at(3)});
+                  {at(0), at(1), tableName(at(2)), at(3)});
       break;
     case FormProblemKind::kEntryUnread:
-      text = fill(v.size() == 3 && (at(0) == "hcw" || at(0) == "hcd") ? words.formsEntryUnread
-                                                                      : words.formsCn0Unread,
-                  {at(0), at(1), at(2)});
+      text = v.size() == 3 && (at(0) == "hcw" || at(0) == "hcd")
+                 ? fill(words.formsEntryUnread, {tableName(at(0)), at(1), at(2)})
+                 : fill(words.formsCn0Unread, {at(0), at(1), at(2)});
       break;
     case FormProblemKind::kClassUnread:
       text = fill(words.formsClassUnread, {at(0)});

@@ -196,12 +196,14 @@ constexpr Messages kEnglish = {
         "the alignment line \"{0}\" has no digit after cc; in the drawing program, choose the "
         "text's alignment (start, centre or end) again",
     .formsNoEntry =
-        "size class (文字種) {1} of \"{0}\" has no entry in the {2} table, which has 1 to {3}; "
-        "in the drawing program, give the item a size class from 1 to {3}",
+        "size class (文字種) {1} of \"{0}\" has no entry in {2}, which has 1 to {3}; in the "
+        "drawing program, give the item a size class from 1 to {3}",
     .formsNoTable =
-        "size class {1} (of \"{0}\") has no entry: the file has no {2} table; the drawing "
+        "size class (文字種) {1} of \"{0}\" has no entry: the file has no {2}; the drawing "
         "program must write one",
-    .formsEntryUnread = "entry {1} of the {0} table, \"{2}\", does not read as a number",
+    .formsWidthTable = "the width table (hcw)",
+    .formsSpacingTable = "the spacing table (hcd)",
+    .formsEntryUnread = "entry {1} of {0}, \"{2}\", does not read as a number",
     .formsCn0Unread = "number {1} of the size-class line \"{0}\", \"{2}\", does not read",
     .formsClassUnread = "the size-class record \"{0}\" has no class digit after cn",
     .formsWordUnread =
@@ -470,12 +472,14 @@ constexpr Messages kJapanese = {
         "文字寄せの行「{0}」の cc の後に数字がありません。作図ソフトで、この文字の寄せ（左・"
         "中央・右）を選び直してください",
     .formsNoEntry =
-        "文字種 {1}（「{0}」）が {2} の表にありません（表にあるのは 1～{3}）。作図ソフトで、"
+        "文字種 {1}（「{0}」）の値が{2}にありません（表にあるのは 1～{3}）。作図ソフトで、"
         "この文字の文字種を 1～{3} のどれかにしてください",
     .formsNoTable =
-        "文字種 {1}（「{0}」）の値がありません。ファイルに {2} "
-        "の表がないため、作図ソフトが書く必要があります",
-    .formsEntryUnread = "{0} の表の {1} 番目の値「{2}」が数値として読めません",
+        "文字種 {1}（「{0}」）の値がありません。ファイルに{2}がないため、作図ソフトが書く必要が"
+        "あります",
+    .formsWidthTable = "文字幅の表（hcw）",
+    .formsSpacingTable = "文字間隔の表（hcd）",
+    .formsEntryUnread = "{0}の {1} 番目の値「{2}」が数値として読めません",
     .formsCn0Unread = "文字種の行「{0}」の {1} つ目の数値「{2}」が読めません",
     .formsClassUnread = "文字種の行「{0}」の cn の後に数字がありません",
     .formsWordUnread = "この文字の、{0}数値「{1}」が読めません。12.5 のような数値にしてください",

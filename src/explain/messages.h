@@ -41,8 +41,9 @@ struct Messages {
       formsClick, formsNoClick, formsDates, formsWhich, formsGlyph, formsGlyphOpen,
       formsGlyphUnreached, formsMoreGlyphs, formsMoreItems, formsStops, formsStopsAll,
       formsStopsLater, formsClickUnread, formsAlignmentUnread, formsNoEntry, formsNoTable,
-      formsEntryUnread, formsCn0Unread, formsClassUnread, formsWordUnread, formsFirst, formsThird,
-      formsMetricsUnusable, formsEmptyZone, formsDotsOnly, formsSvgTitle;
+      formsWidthTable, formsSpacingTable, formsEntryUnread, formsCn0Unread, formsClassUnread,
+      formsWordUnread, formsFirst, formsThird, formsMetricsUnusable, formsEmptyZone, formsDotsOnly,
+      formsSvgTitle;
   std::string_view usage, unknownOption, missingValue, compareNeedsTwo, compareAlone,
       answerUnchangedAlone, twoFiles, badLanguage, cannotRead, cannotWrite, cannotWriteBecause,
       missing, missingHere, folder, notAFile, unreadable, svgOverInput, svgOverOther,
