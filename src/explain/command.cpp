@@ -143,6 +143,15 @@ bool sameFile(const std::string& a, const std::string& b) {
   return same;
 }
 
+// The whole of source, once, through check; its size.
+std::size_t readThrough(ByteSource& source, EncodingCheck& check) {
+  std::size_t size = 0;
+  std::vector<char> block(1 << 16);
+  for (std::size_t n; (n = source.read(block.data(), block.size())) > 0; size += n)
+    check.take(std::string_view(block.data(), n));
+  return size;
+}
+
 // --forms: 0 no problem, 1 problems found, 2 the file could not be read
 // or the picture not written.
 int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* text) {
@@ -150,10 +159,7 @@ int checkTheForms(const ExplainCommand& command, std::FILE* file, std::FILE* tex
   FileSource source(file);
   // A file the drawing program did not write cannot be checked.
   EncodingCheck check;
-  std::size_t size = 0;
-  std::vector<char> block(1 << 16);
-  for (std::size_t n; (n = source.read(block.data(), block.size())) > 0; size += n)
-    check.take(std::string_view(block.data(), n));
+  const std::size_t size = readThrough(source, check);
   if (std::ferror(file) != 0) {
     err(fill(words.cannotRead, {command.input, words.unreadable}) + "\n");
     return 2;
@@ -346,11 +352,7 @@ int runExplainCommand(const ExplainCommand& command) {
     FileSource source(file);
     // The encoding first, so that its warning stands at the top.
     EncodingCheck check;
-    std::size_t size = 0;
-    std::vector<char> block(1 << 16);
-    for (std::size_t n; (n = source.read(block.data(), block.size())) > 0; size += n) {
-      check.take(std::string_view(block.data(), n));
-    }
+    const std::size_t size = readThrough(source, check);
     source.rewind();
     ExplainOptions options{command.language, command.all, command.detail, command.svg.has_value()};
     Explainer explainer(options, [text](std::string_view piece) { writeText(text, piece); });

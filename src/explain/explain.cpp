@@ -336,10 +336,8 @@ std::size_t Explainer::explainForm(std::size_t number, std::string_view edited,
     const Glyph* glyph = glyphOf(cell.bytes);
     const double zoneEnd = glyph != nullptr ? zoneEndOf(i) : end;
     const bool open = zoneEnd == std::numeric_limits<double>::infinity();
-    // No click reaches it: no left x right of its own comes after it, or
-    // its own is not a number or infinite.
     const bool unreached =
-        !(zoneEnd > cell.leftX) || cell.leftX == std::numeric_limits<double>::infinity();
+        glyph != nullptr && GlyphZone{i, glyph->bytes, cell.leftX, zoneEnd, glyph->flipped}.empty();
     if (hit.found() && i == hit.cell)
       hitAt = static_cast<std::size_t>(cell.bytes.data() - edited.data());
     if (!shown(i, glyph != nullptr)) {

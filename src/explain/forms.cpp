@@ -199,13 +199,11 @@ class Checker {
         break;
       }
       case MetricsFailure::Kind::kEntryUnread:
-        if (failure->table == "cn0") {
-          problem(line, FormProblemKind::kEntryUnread, {where, index, toUtf8(failure->text)},
-                  Step::kMetrics);
-        } else {
-          problem(line, FormProblemKind::kEntryUnread,
-                  {std::string(failure->table), index, toUtf8(failure->text)}, Step::kMetrics);
-        }
+        // A cn0 record's number by its line, a table's entry by its table.
+        problem(line, FormProblemKind::kEntryUnread,
+                {failure->table == "cn0" ? where : std::string(failure->table), index,
+                 toUtf8(failure->text)},
+                Step::kMetrics);
         break;
     }
   }
@@ -288,12 +286,12 @@ FormsReport checkForms(ByteSource& input, std::size_t limit, const DateSource& t
   label.set(kAfterPassOne);
   LineAnswerer answerer(header, today, style, label);
   const TextState& state = answerer.state;
+  DiscardSink sink;
   forEachLineOf(input, limit, [&](std::size_t number, PaddedView padded) {
     const std::string_view line = padded.text();
     ItemResult result;
     bool failed = false;
     try {
-      DiscardSink sink;
       answerer.line(padded, sink, &result);
     } catch (const StepFailure&) {
       failed = true;

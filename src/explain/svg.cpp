@@ -154,9 +154,6 @@ std::string explanationSvg(const Picture& picture, Language language) {
   Range all = rangeOf(picture.rows.data(), picture.rows.data() + picture.rows.size());
   if (showClick) all.take(*picture.clickX);
   const Scale common = scaleOf(all);
-  const double low = common.low, high = common.high;
-  auto X = [&](double x) { return common.X(x); };
-  auto inside = [&](double x) { return common.inside(x); };
 
   const double axisY = kTop + kRowHeight * static_cast<double>(picture.rows.size()) + 8;
   const double height = axisY + 50 + (picture.formsLeftOut > 0 ? 20 : 0);
@@ -190,8 +187,8 @@ std::string explanationSvg(const Picture& picture, Language language) {
 
   // The click first, so that the boxes and their labels stand over it; it
   // shows through the boxes, not over their text.
-  if (showClick && inside(*picture.clickX)) {
-    const double x = X(*picture.clickX);
+  if (showClick && common.inside(*picture.clickX)) {
+    const double x = common.X(*picture.clickX);
     svg += "<line class=\"click\" x1=\"" + px(x) + "\" y1=\"" + px(kTop - 10) + "\" x2=\"" + px(x) +
            "\" y2=\"" + px(axisY) + "\" data-x=\"" + formatNumber(*picture.clickX) + "\"/>\n";
   }
@@ -266,12 +263,12 @@ std::string explanationSvg(const Picture& picture, Language language) {
   if (!picture.ownScales) {
     svg += "<line x1=\"" + px(kLeft) + "\" y1=\"" + px(axisY) + "\" x2=\"" +
            px(kLeft + kPlotWidth) + "\" y2=\"" + px(axisY) + "\" stroke=\"#333\"/>\n";
-    const double step = tickStep(high - low);
+    const double step = tickStep(common.high - common.low);
     if (step > 0) {
-      const double first = std::ceil(low / step) * step;
+      const double first = std::ceil(common.low / step) * step;
       for (int k = 0; k < 30; ++k) {
         const double t = first + k * step;
-        const double x = X(t);
+        const double x = common.X(t);
         if (!(x <= kLeft + kPlotWidth + 0.5)) break;
         svg += "<line x1=\"" + px(x) + "\" y1=\"" + px(axisY) + "\" x2=\"" + px(x) + "\" y2=\"" +
                px(axisY + 6) + "\" stroke=\"#333\"/><text class=\"tick\" x=\"" + px(x) + "\" y=\"" +
